@@ -36,7 +36,7 @@ void Uci_Command() {
     Hash_Create();
     Hash_Clear();
     hash_age = 0;
-    std::fputs("uciok \n", stdout);
+    std::fputs("uciok\n", stdout);
 }
 
 // "setoption": only the table size is an option; any line carrying "Hash value " sets it.
@@ -69,7 +69,7 @@ void Dispatch_Command(const char* line, Board* bitboard) {
     } else if (Begins_With(line, "setoption ")) {
         Setoption_Command(line);
     } else if (Strings_Equal(line, "isready")) {
-        std::fputs("readyok \n\n", stdout);
+        std::fputs("readyok\n\n", stdout);
     } else if (Begins_With(line, "position ")) {
         Prepare_Engine();
         Position_Command(bitboard, line);

@@ -33,7 +33,7 @@ void Poll_Input() {
     if (Strings_Equal(line, "stop")) {
         search_control.stop = 1;
     } else if (Strings_Equal(line, "isready")) {
-        std::fputs("readyok \n\n", stdout);
+        std::fputs("readyok\n\n", stdout);
         std::fflush(stdout);
     } else {
         Defer_Line(line);

@@ -81,7 +81,7 @@ TEST(Search_Session, LinesDuringASearchAreAnsweredOrKept) {
          {"quit\n", 0, "bestmove"}},
         {.timeout_ms = 30000, .close_input = false});
     EXPECT_FALSE(r.timed_out);
-    const size_t ready = r.output.find("readyok \n\n");
+    const size_t ready = r.output.find("readyok\n\n");
     ASSERT_NE(ready, std::string::npos);
     EXPECT_LT(ready, r.output.find("bestmove"));
     const std::vector<std::string> moves = Bestmoves(r.output);

@@ -26,7 +26,7 @@ TEST(Dispatch_Command, RepliesByteForByte) {
         std::string output;
     } rows[] = {
         {"uci", UCI_REPLY},
-        {"isready", "readyok \n\n"},
+        {"isready", "readyok\n\n"},
         {"ucinewgame", ""},
         {"debug on", ""},
         {"debug ", ""},

@@ -97,12 +97,12 @@ readline.createInterface({ input: process.stdin }).on('line', (line) => {
       if (fault === 'no-uciok') return;
       out('id name fake');
       out('id author nobody');
-      out('uciok ');
+      out('uciok');
       return;
     case 'isready':
       readyCount += 1;
       if (fault === 'no-readyok' && readyCount === faultAt) return;
-      out('readyok ');
+      out('readyok');
       out('');
       return;
     case 'position':
