@@ -75,10 +75,11 @@ inline bool Side_Reachable(const uint64_t* pieces) {
     return __builtin_popcountll(pieces[KING]) == 1 && pawns + promoted <= 8;
 }
 
-// The search's quiescence has no node bound and never looks at the stop flag: on a board with many queens, or
-// with many pawns about to promote (four choices each), its capture tree takes seconds to minutes whatever the
-// limits. Searches are run only where the material could stand on the board in a game, neither side has more
-// than three queens, no pawn stands on a back rank and at most two pawns a side are one step from promoting.
+// The search's quiescence has no node bound of its own: on a board with many queens, or with many pawns about
+// to promote (four choices each), its capture tree is huge and a run would spend its time in a few searches cut
+// only by the clock. Searches are run only where the material could stand on the board in a game, neither side
+// has more than three queens, no pawn stands on a back rank and at most two pawns a side are one step from
+// promoting.
 inline bool Material_Searchable(const Board& b) {
     constexpr int MOST_QUEENS = 3;
     constexpr int MOST_PROMOTING = 2;

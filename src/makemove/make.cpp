@@ -12,7 +12,7 @@ using namespace board_edit;
 
 // A king move gives up both rights; a rook leaving its corner gives up that corner's right.
 template <Colour Us>
-void drop_own_rights(Board& b, int t, int from) {
+void Drop_Own_Rights(Board& b, int t, int from) {
     using S = Side<Us>;
     using C = Castling_Squares<Us>;
     if (t == KING) b.*S::long_right = b.*S::short_right = 0;
@@ -22,7 +22,7 @@ void drop_own_rights(Board& b, int t, int from) {
 
 // Taking a rook on the opponent's corner removes the opponent's right there; only the move word says rook.
 template <Colour Us>
-void drop_captured_rights(Board& b, int captured, int to) {
+void Drop_Captured_Rights(Board& b, int captured, int to) {
     using Them = Side<Side<Us>::them>;
     using C = Castling_Squares<Side<Us>::them>;
     if (captured == ROOK && to == C::a) b.*Them::long_right = 0;
@@ -31,7 +31,7 @@ void drop_captured_rights(Board& b, int captured, int to) {
 
 // Takes the opponent's piece off square e, lowering the opponent's material by value.
 template <Colour Them>
-void remove_victim(Board& b, int e, int value) {
+void Remove_Victim(Board& b, int e, int value) {
     toggle<Them>(b, e, Names<Them>(b)[e]);
     add_material<Them>(b, -value);
     Names<Them>(b)[e] = 0;
@@ -39,7 +39,7 @@ void remove_victim(Board& b, int e, int value) {
 
 // The pawn on from becomes a piece of type p on to.
 template <Colour Us>
-void promote(Board& b, int from, int to, int p) {
+void Promote(Board& b, int from, int to, int p) {
     uint8_t* names = Names<Us>(b);
     toggle<Us>(b, from, names[from]);
     names[to] = static_cast<uint8_t>(p);
@@ -50,14 +50,14 @@ void promote(Board& b, int from, int to, int p) {
 
 // The rook's half of castling, from its corner to its square beside the king.
 template <Colour Us>
-void castle_rook(Board& b, int corner, int beside) {
+void Castle_Rook(Board& b, int corner, int beside) {
     using S = Side<Us>;
     relocate<Us>(b, corner, beside);
     b.*S::long_right = b.*S::short_right = 0;
 }
 
 template <Colour Us>
-void make_move(Board& b, Undo_Record& undo, Move m) {
+void Apply_Move(Board& b, Undo_Record& undo, Move m) {
     using S = Side<Us>;
     constexpr Colour Them = S::them;
     using C = Castling_Squares<Us>;
@@ -78,40 +78,40 @@ void make_move(Board& b, Undo_Record& undo, Move m) {
                 b.taking_passage_x = static_cast<uint8_t>(from % 8);
                 b.taking_passage_y = static_cast<uint8_t>(from / 8 + S::push / 8);
             }
-            drop_own_rights<Us>(b, t, from);
+            Drop_Own_Rights<Us>(b, t, from);
             break;
         }
         case KIND_CAPTURE:
-            remove_victim<Them>(b, to, material_value[Names<Them>(b)[to]]);
-            drop_own_rights<Us>(b, relocate<Us>(b, from, to), from);
-            drop_captured_rights<Us>(b, captured, to);
+            Remove_Victim<Them>(b, to, material_value[Names<Them>(b)[to]]);
+            Drop_Own_Rights<Us>(b, relocate<Us>(b, from, to), from);
+            Drop_Captured_Rights<Us>(b, captured, to);
             break;
         case KIND_CASTLE_LONG:
             relocate<Us>(b, from, to);
-            castle_rook<Us>(b, C::a, C::d);
+            Castle_Rook<Us>(b, C::a, C::d);
             break;
         case KIND_CASTLE_SHORT:
             relocate<Us>(b, from, to);
-            castle_rook<Us>(b, C::h, C::f);
+            Castle_Rook<Us>(b, C::h, C::f);
             break;
         case KIND_EN_PASSANT:
             relocate<Us>(b, from, to);
             // The victim stands behind the target square; en passant always takes a pawn's worth.
-            remove_victim<Them>(b, to - S::push, material_value[PAWN]);
+            Remove_Victim<Them>(b, to - S::push, material_value[PAWN]);
             break;
         case KIND_PROMOTE_KNIGHT:
         case KIND_PROMOTE_BISHOP:
         case KIND_PROMOTE_ROOK:
         case KIND_PROMOTE_QUEEN:
-            promote<Us>(b, from, to, kind - 10);
+            Promote<Us>(b, from, to, kind - 10);
             break;
         case KIND_CAPTURE_PROMOTE_KNIGHT:
         case KIND_CAPTURE_PROMOTE_BISHOP:
         case KIND_CAPTURE_PROMOTE_ROOK:
         case KIND_CAPTURE_PROMOTE_QUEEN:
-            promote<Us>(b, from, to, kind - 20);
-            remove_victim<Them>(b, to, material_value[Names<Them>(b)[to]]);
-            drop_captured_rights<Us>(b, captured, to);
+            Promote<Us>(b, from, to, kind - 20);
+            Remove_Victim<Them>(b, to, material_value[Names<Them>(b)[to]]);
+            Drop_Captured_Rights<Us>(b, captured, to);
             break;
         default:
             return;  // not a move this engine generates: nothing moves
@@ -122,8 +122,8 @@ void make_move(Board& b, Undo_Record& undo, Move m) {
 }  // namespace
 
 void Make_Move_White(Board* bitboard, Undo_Record* undo, const Move_List* list, uint8_t index) {
-    make_move<WHITE>(*bitboard, *undo, list->move[index]);
+    Apply_Move<WHITE>(*bitboard, *undo, list->move[index]);
 }
 void Make_Move_Black(Board* bitboard, Undo_Record* undo, const Move_List* list, uint8_t index) {
-    make_move<BLACK>(*bitboard, *undo, list->move[index]);
+    Apply_Move<BLACK>(*bitboard, *undo, list->move[index]);
 }

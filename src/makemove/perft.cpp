@@ -6,7 +6,7 @@
 namespace {
 
 template <Colour Us>
-uint64_t perft(Board* b, int depth) {
+uint64_t Perft_Walk(Board* b, int depth) {
     Move_List list;
     Generate_All<Us>(&list, b);
     uint64_t nodes = 0;
@@ -14,14 +14,14 @@ uint64_t perft(Board* b, int depth) {
         const uint8_t index = static_cast<uint8_t>(i);
         Undo_Record undo;
         Make_Move<Us>(b, &undo, &list, index);
-        if (!King_Attacked<Us>(b)) nodes += depth == 1 ? 1 : perft<Opposite(Us)>(b, depth - 1);
+        if (!King_Attacked<Us>(b)) nodes += depth == 1 ? 1 : Perft_Walk<Opposite(Us)>(b, depth - 1);
         Unmake_Move<Us>(b, &undo, &list, index);
     }
     return nodes;
 }
 
 template <Colour Us>
-int legal_moves(Board* b, Move_List* legal) {
+int Collect_Legal(Board* b, Move_List* legal) {
     Move_List list;
     Generate_All<Us>(&list, b);
     int n = 0;
@@ -45,9 +45,9 @@ int legal_moves(Board* b, Move_List* legal) {
 
 uint64_t Perft(Board* bitboard, int depth) {
     if (depth <= 0) return 1;
-    return bitboard->colour_move ? perft<WHITE>(bitboard, depth) : perft<BLACK>(bitboard, depth);
+    return bitboard->colour_move ? Perft_Walk<WHITE>(bitboard, depth) : Perft_Walk<BLACK>(bitboard, depth);
 }
 
 int Legal_Moves(Board* bitboard, Move_List* legal) {
-    return bitboard->colour_move ? legal_moves<WHITE>(bitboard, legal) : legal_moves<BLACK>(bitboard, legal);
+    return bitboard->colour_move ? Collect_Legal<WHITE>(bitboard, legal) : Collect_Legal<BLACK>(bitboard, legal);
 }

@@ -10,14 +10,14 @@ namespace {
 using enum Ray_Direction;
 
 // One quiet entry for each target square, ascending.
-void quiet_targets(Move_List& list, int& n, int from, int piece, uint64_t targets) {
+void Quiet_Targets(Move_List& list, int& n, int from, int piece, uint64_t targets) {
     for (; targets; targets &= targets - 1)
         Append_Quiet(list, n, Compose_Move(piece, First_One(targets), from, KIND_QUIET, 0));
 }
 
 // The empty squares of a ray up to its first piece, or the whole ray when nothing blocks it.
 template <const Square_Table& Ray, Ray_Direction D>
-uint64_t free_ray(const Board& b, int s) {
+uint64_t Free_Ray(const Board& b, int s) {
     const uint64_t blockers = Ray[s] & b.all_piece;
     if (!blockers) return Ray[s];
     const int blocker = Nearest<D>(blockers);
@@ -25,23 +25,23 @@ uint64_t free_ray(const Board& b, int s) {
 }
 
 // Rays in the order north, west, south, east.
-void rook_ray_moves(Move_List& list, int& n, const Board& b, int s, int piece) {
-    quiet_targets(list, n, s, piece, free_ray<ray_north, Increasing>(b, s));
-    quiet_targets(list, n, s, piece, free_ray<ray_west, Decreasing>(b, s));
-    quiet_targets(list, n, s, piece, free_ray<ray_south, Decreasing>(b, s));
-    quiet_targets(list, n, s, piece, free_ray<ray_east, Increasing>(b, s));
+void Rook_Ray_Moves(Move_List& list, int& n, const Board& b, int s, int piece) {
+    Quiet_Targets(list, n, s, piece, Free_Ray<ray_north, Increasing>(b, s));
+    Quiet_Targets(list, n, s, piece, Free_Ray<ray_west, Decreasing>(b, s));
+    Quiet_Targets(list, n, s, piece, Free_Ray<ray_south, Decreasing>(b, s));
+    Quiet_Targets(list, n, s, piece, Free_Ray<ray_east, Increasing>(b, s));
 }
 
 // Rays in the order north-east, north-west, south-west, south-east.
-void bishop_ray_moves(Move_List& list, int& n, const Board& b, int s, int piece) {
-    quiet_targets(list, n, s, piece, free_ray<ray_north_east, Increasing>(b, s));
-    quiet_targets(list, n, s, piece, free_ray<ray_north_west, Increasing>(b, s));
-    quiet_targets(list, n, s, piece, free_ray<ray_south_west, Decreasing>(b, s));
-    quiet_targets(list, n, s, piece, free_ray<ray_south_east, Decreasing>(b, s));
+void Bishop_Ray_Moves(Move_List& list, int& n, const Board& b, int s, int piece) {
+    Quiet_Targets(list, n, s, piece, Free_Ray<ray_north_east, Increasing>(b, s));
+    Quiet_Targets(list, n, s, piece, Free_Ray<ray_north_west, Increasing>(b, s));
+    Quiet_Targets(list, n, s, piece, Free_Ray<ray_south_west, Decreasing>(b, s));
+    Quiet_Targets(list, n, s, piece, Free_Ray<ray_south_east, Decreasing>(b, s));
 }
 
 template <Colour Us>
-bool square_attacked(const Board& b, int q) {
+bool Square_Attacked(const Board& b, int q) {
     if constexpr (Us == WHITE) return Square_Attacked_By_Black(&b, static_cast<uint8_t>(q)) != 0;
     else return Square_Attacked_By_White(&b, static_cast<uint8_t>(q)) != 0;
 }
@@ -49,17 +49,17 @@ bool square_attacked(const Board& b, int q) {
 // King steps, then long and short castling. The rights stand for king and rook being at home, so neither
 // square is looked at; b1 must be empty but may be attacked.
 template <Colour Us>
-void king_moves(Move_List& list, int& n, const Board& b, int k) {
+void King_Moves(Move_List& list, int& n, const Board& b, int k) {
     using C = Castling_Squares<Us>;
-    quiet_targets(list, n, k, KING, king_attacks[k] & ~b.all_piece);
+    Quiet_Targets(list, n, k, KING, king_attacks[k] & ~b.all_piece);
     if (b.*Side<Us>::long_right && !(b.all_piece & (square_mask[C::b] | square_mask[C::c] | square_mask[C::d])) &&
-        !square_attacked<Us>(b, C::c) && !square_attacked<Us>(b, C::d) && !square_attacked<Us>(b, C::e)) {
+        !Square_Attacked<Us>(b, C::c) && !Square_Attacked<Us>(b, C::d) && !Square_Attacked<Us>(b, C::e)) {
         list.move_count = static_cast<uint8_t>(n);
         Add_Castling_Move(&list, KIND_CASTLE_LONG, static_cast<uint8_t>(k), C::c);
         n = list.move_count;
     }
     if (b.*Side<Us>::short_right && !(b.all_piece & (square_mask[C::f] | square_mask[C::g])) &&
-        !square_attacked<Us>(b, C::e) && !square_attacked<Us>(b, C::f) && !square_attacked<Us>(b, C::g)) {
+        !Square_Attacked<Us>(b, C::e) && !Square_Attacked<Us>(b, C::f) && !Square_Attacked<Us>(b, C::g)) {
         list.move_count = static_cast<uint8_t>(n);
         Add_Castling_Move(&list, KIND_CASTLE_SHORT, static_cast<uint8_t>(k), C::g);
         n = list.move_count;
@@ -68,7 +68,7 @@ void king_moves(Move_List& list, int& n, const Board& b, int k) {
 
 // Single push, and the double push from the start rank, emitted in ascending square order.
 template <Colour Us>
-void pawn_pushes(Move_List& list, int& n, const Board& b) {
+void Pawn_Pushes(Move_List& list, int& n, const Board& b) {
     using S = Side<Us>;
     for (uint64_t pawns = Pieces<Us>(b)[PAWN]; pawns; pawns &= pawns - 1) {
         const int s = First_One(pawns);
@@ -78,27 +78,27 @@ void pawn_pushes(Move_List& list, int& n, const Board& b) {
         uint64_t targets = one;
         if (Rank_Of(s) == S::start_rank && !(b.all_piece & square_mask[s + 2 * S::push]))
             targets |= square_mask[s + 2 * S::push];
-        quiet_targets(list, n, s, PAWN, targets);
+        Quiet_Targets(list, n, s, PAWN, targets);
     }
 }
 
 template <Colour Us>
-void generate_quiet(Move_List& list, const Board& b) {
+void Quiet_Moves_Of(Move_List& list, const Board& b) {
     const uint64_t* own = Pieces<Us>(b);
     int n = list.move_count;
-    if (own[KING]) king_moves<Us>(list, n, b, First_One(own[KING]));
+    if (own[KING]) King_Moves<Us>(list, n, b, First_One(own[KING]));
     // A queen moves along the rook's rays first, then the bishop's.
     for (uint64_t set = own[QUEEN]; set; set &= set - 1) {
-        rook_ray_moves(list, n, b, First_One(set), QUEEN);
-        bishop_ray_moves(list, n, b, First_One(set), QUEEN);
+        Rook_Ray_Moves(list, n, b, First_One(set), QUEEN);
+        Bishop_Ray_Moves(list, n, b, First_One(set), QUEEN);
     }
-    for (uint64_t set = own[ROOK]; set; set &= set - 1) rook_ray_moves(list, n, b, First_One(set), ROOK);
-    for (uint64_t set = own[BISHOP]; set; set &= set - 1) bishop_ray_moves(list, n, b, First_One(set), BISHOP);
+    for (uint64_t set = own[ROOK]; set; set &= set - 1) Rook_Ray_Moves(list, n, b, First_One(set), ROOK);
+    for (uint64_t set = own[BISHOP]; set; set &= set - 1) Bishop_Ray_Moves(list, n, b, First_One(set), BISHOP);
     for (uint64_t set = own[KNIGHT]; set; set &= set - 1) {
         const int s = First_One(set);
-        quiet_targets(list, n, s, KNIGHT, knight_attacks[s] & ~b.all_piece);
+        Quiet_Targets(list, n, s, KNIGHT, knight_attacks[s] & ~b.all_piece);
     }
-    pawn_pushes<Us>(list, n, b);
+    Pawn_Pushes<Us>(list, n, b);
     list.move_count = static_cast<uint8_t>(n);
 }
 
@@ -110,5 +110,5 @@ void Add_Castling_Move(Move_List* list, uint8_t kind, uint8_t from, uint8_t to) 
     list->move_count = static_cast<uint8_t>(n);
 }
 
-void Generate_Quiet_White(Move_List* list, const Board* bitboard) { generate_quiet<WHITE>(*list, *bitboard); }
-void Generate_Quiet_Black(Move_List* list, const Board* bitboard) { generate_quiet<BLACK>(*list, *bitboard); }
+void Generate_Quiet_White(Move_List* list, const Board* bitboard) { Quiet_Moves_Of<WHITE>(*list, *bitboard); }
+void Generate_Quiet_Black(Move_List* list, const Board* bitboard) { Quiet_Moves_Of<BLACK>(*list, *bitboard); }

@@ -25,12 +25,12 @@ void Check_Extension(const Board* b, uint8_t depth, uint8_t* child_depth, uint8_
 // A quiet position far beyond the far bound near the horizon is not searched.
 template <Colour Us>
 bool Futile(const Board* b, Window w, int remaining, int32_t* score) {
-    using Side = Side_Window<Us>;
+    using Mover = Side_Window<Us>;
     const int32_t margin = futility_margin[remaining];
     const int32_t material = b->value_white_material - b->value_black_material;
-    if (!Side::Reaches(material - Side::dir * margin, Side::Far(w))) return false;
+    if (!Mover::Reaches(material - Mover::dir * margin, Mover::Far(w))) return false;
     *score = material + Evaluate(b);
-    return Side::Reaches(*score, Side::Far(w) + Side::dir * margin);
+    return Mover::Reaches(*score, Mover::Far(w) + Mover::dir * margin);
 }
 
 // Orders the full move list: captures by value, the killers, then the hash move first of all.
@@ -50,13 +50,13 @@ void Store(const Search_Control* control, uint64_t key, const Move_List* list, u
 template <Colour Us>
 int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, uint8_t ply, int32_t last_move_kind,
                     uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
-    using Side = Side_Window<Us>;
+    using Mover = Side_Window<Us>;
     constexpr Colour Them = Opposite(Us);
-    int32_t& near_bound = Side::Near(w);
+    int32_t& near_bound = Mover::Near(w);
 
     // 1-2. Entry: the key to restore after each move, and the stop flag.
     const uint64_t key = b->hash_key;
-    int32_t best = Side::worst;
+    int32_t best = Mover::worst;
     if (control->stop == 1) return 0;
 
     // 3. Horizon, also where the per-ply tables end.
@@ -112,14 +112,14 @@ int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, 
         uint8_t gives_check;
         Check_Extension<Us>(b, depth, &child_depth, &gives_check);
         const int32_t kind = Move_Kind_Of(list.move[i]);
-        const Window null_window = Side::Null_Window(near_bound);
+        const Window null_window = Mover::Null_Window(near_bound);
         int32_t s;
         if (pv_node) {
             if (i == 0) {
                 s = Search<Them>(control, b, w, child_depth, ply + 1, kind, 1, gives_check, no_null);
             } else {
                 s = Search<Them>(control, b, null_window, child_depth, ply + 1, kind, 0, gives_check, no_null);
-                if (Side::Better(s, near_bound))
+                if (Mover::Better(s, near_bound))
                     s = Search<Them>(control, b, w, child_depth, ply + 1, kind, 1, gives_check, no_null);
             }
         } else {
@@ -127,20 +127,20 @@ int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, 
             if (i > last_unreduced && !gives_check && !in_check && child_depth - ply >= 3)
                 s = Search<Them>(control, b, null_window, child_depth - 1, ply + 1, kind, 0, 0, no_null);
             else
-                s = near_bound + Side::dir;
-            if (Side::Better(s, near_bound))
+                s = near_bound + Mover::dir;
+            if (Mover::Better(s, near_bound))
                 s = Search<Them>(control, b, null_window, child_depth, ply + 1, kind, 0, gives_check, no_null);
         }
         Unmake_Move<Us>(b, &undo, &list, i);
         b->hash_key = key;
 
-        if (!Side::Better(s, best)) continue;
-        if (!Side::Better(s, near_bound)) {
+        if (!Mover::Better(s, best)) continue;
+        if (!Mover::Better(s, near_bound)) {
             best = s;
             best_index = i;
             continue;
         }
-        if (Side::Reaches(s, Side::Far(w))) {
+        if (Mover::Reaches(s, Mover::Far(w))) {
             if (kind != KIND_CAPTURE) Killer_Update(&list, i, ply);
             Store(control, key, &list, i, s, HASH_CUTOFF, depth, ply);
             return s;
@@ -155,7 +155,7 @@ int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, 
 
     // 9. No legal move: mate or stalemate.
     if (!any_legal) {
-        const int32_t s = King_Attacked<Us>(b) ? Side::Mated(ply) : 0;
+        const int32_t s = King_Attacked<Us>(b) ? Mover::Mated(ply) : 0;
         if (pv_node) PV_From_Line(ply, s);
         return s;
     }

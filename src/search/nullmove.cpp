@@ -38,7 +38,7 @@ template <Colour Us>
 int32_t Null_Move_Test(Search_Control* control, Board* b, Window w, uint8_t depth, uint8_t ply,
                        int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null,
                        uint64_t node_key) {
-    using Side = Side_Window<Us>;
+    using Mover = Side_Window<Us>;
     constexpr Colour Them = Opposite(Us);
 
     // 1. Not after a plain capture, not in check, not on the principal variation, not too near the horizon.
@@ -51,17 +51,17 @@ int32_t Null_Move_Test(Search_Control* control, Board* b, Window w, uint8_t dept
     const Null_Undo undo = Make_Null_Move(b, node_key);
     search_keys[ply + 1] = b->hash_key;  // the child's repetition test looks at its own position
     const uint64_t nodes = control->nodes;
-    const int32_t s = Search<Them>(control, b, Side::Null_Window(Side::Near(w)), depth - 4, ply + 1,
+    const int32_t s = Search<Them>(control, b, Mover::Null_Window(Mover::Near(w)), depth - 4, ply + 1,
                                    last_move_kind, 0, 0, 1);
     control->nodes = nodes;
     Unmake_Null_Move(b, undo, node_key);
 
     // 6-8. Far from the horizon a cut-off must be confirmed by a shallower search of the node itself.
-    if (!Side::Reaches(s, Side::Far(w))) return NO_RESULT;
-    if (remaining < 6) return Side::Far(w);
-    const int32_t v = Search<Us>(control, b, Side::Verify_Window(Side::Far(w)), depth - 5, ply, last_move_kind, 0,
+    if (!Mover::Reaches(s, Mover::Far(w))) return NO_RESULT;
+    if (remaining < 6) return Mover::Far(w);
+    const int32_t v = Search<Us>(control, b, Mover::Verify_Window(Mover::Far(w)), depth - 5, ply, last_move_kind, 0,
                                  0, 1);
-    return Side::Reaches(v, Side::Far(w)) ? Side::Far(w) : NO_RESULT;
+    return Mover::Reaches(v, Mover::Far(w)) ? Mover::Far(w) : NO_RESULT;
 }
 
 }  // namespace

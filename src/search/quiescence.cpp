@@ -12,23 +12,23 @@ namespace {
 // Far below the bound, captures of cheap pieces cannot bring the score back: drop them as victims.
 template <Colour Us>
 void Narrow_Targets(Board* b, int32_t near_bound, int32_t* stand_pat) {
-    using Side = Side_Window<Us>;
+    using Mover = Side_Window<Us>;
     constexpr Colour Them = Opposite(Us);
     uint64_t& targets = Occupancy<Them>(*b);
     const uint64_t* victims = Pieces<Them>(*b);
     targets &= ~victims[PAWN];
-    if (Side::Better(near_bound - Side::dir * 500, *stand_pat)) {
+    if (Mover::Better(near_bound - Mover::dir * 500, *stand_pat)) {
         targets &= ~(victims[KNIGHT] | victims[BISHOP]);
-        if (Side::Better(near_bound - Side::dir * 700, *stand_pat)) targets &= ~victims[ROOK];
+        if (Mover::Better(near_bound - Mover::dir * 700, *stand_pat)) targets &= ~victims[ROOK];
     }
-    *stand_pat += Side::dir * 160;
+    *stand_pat += Mover::dir * 160;
 }
 
 template <Colour Us>
 int32_t Quiescence_Node(Board* b, Window w, uint8_t ply, uint8_t pv_node) {
-    using Side = Side_Window<Us>;
+    using Mover = Side_Window<Us>;
     constexpr Colour Them = Opposite(Us);
-    int32_t& near_bound = Side::Near(w);
+    int32_t& near_bound = Mover::Near(w);
     ++positions_visited;
 
     // The clock and the node budget are watched here too, so that no capture sequence outlasts them; once
@@ -39,8 +39,8 @@ int32_t Quiescence_Node(Board* b, Window w, uint8_t ply, uint8_t pv_node) {
     // 1. Stand pat on the static score.
     int32_t stand_pat = b->value_white_material - b->value_black_material + Evaluate(b);
     bool raised = false;
-    if (Side::Better(stand_pat, near_bound)) {
-        if (Side::Reaches(stand_pat, Side::Far(w))) return stand_pat;
+    if (Mover::Better(stand_pat, near_bound)) {
+        if (Mover::Reaches(stand_pat, Mover::Far(w))) return stand_pat;
         near_bound = stand_pat;
         raised = true;
     }
@@ -53,7 +53,7 @@ int32_t Quiescence_Node(Board* b, Window w, uint8_t ply, uint8_t pv_node) {
     // 2-4. Generate against the (possibly narrowed) victims, then make the opponent whole again.
     uint64_t& targets = Occupancy<Them>(*b);
     b->saved_targets = targets;
-    if (Side::Better(near_bound - Side::dir * 160, stand_pat)) Narrow_Targets<Us>(b, near_bound, &stand_pat);
+    if (Mover::Better(near_bound - Mover::dir * 160, stand_pat)) Narrow_Targets<Us>(b, near_bound, &stand_pat);
     Move_List list;
     Generate_Captures<Us>(&list, b);
     Sort_Captures(&list);
@@ -75,12 +75,12 @@ int32_t Quiescence_Node(Board* b, Window w, uint8_t ply, uint8_t pv_node) {
         }
         const int32_t s = Quiescence<Them>(b, w.alpha, w.beta, ply + 1, pv_node);
         Unmake_Move<Us>(b, &undo, &list, i);
-        if (!Side::Better(s, best)) continue;
-        if (!Side::Better(s, near_bound)) {
+        if (!Mover::Better(s, best)) continue;
+        if (!Mover::Better(s, near_bound)) {
             best = s;
             continue;
         }
-        if (Side::Reaches(s, Side::Far(w))) return s;
+        if (Mover::Reaches(s, Mover::Far(w))) return s;
         near_bound = s;
         if (pv_node) PV_Save(&line);
         raised = true;

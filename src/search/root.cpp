@@ -23,7 +23,7 @@ void Copy_Line(PV_Record* destination, const PV_Record* source) {
 
 template <Colour Us>
 int32_t Root_Search(Move_List* list, Board* b, uint8_t depth) {
-    using Side = Side_Window<Us>;
+    using Mover = Side_Window<Us>;
     constexpr Colour Them = Opposite(Us);
     root_has_result = false;
 
@@ -39,7 +39,7 @@ int32_t Root_Search(Move_List* list, Board* b, uint8_t depth) {
     Copy_Board(&test, b);
     search_control.null_move_on = 1;
 
-    int32_t best = Side::worst;
+    int32_t best = Mover::worst;
     uint8_t best_index = 0;
     bool any_legal = false;
     uint8_t number = 1;
@@ -51,7 +51,7 @@ int32_t Root_Search(Move_List* list, Board* b, uint8_t depth) {
         Make_Move<Us>(b, &undo, list, i);
         if (King_Attacked<Us>(b)) {
             Unmake_Move<Us>(b, &undo, list, i);
-            list->score[i] = Side::Mated(0);
+            list->score[i] = Mover::Mated(0);
             continue;
         }
         ++root_nodes;
@@ -65,13 +65,13 @@ int32_t Root_Search(Move_List* list, Board* b, uint8_t depth) {
         const uint8_t child_depth = gives_check ? depth + 1 : depth;
         const int32_t kind = Move_Kind_Of(list->move[i]);
         Window full{-INFINITE_SCORE, INFINITE_SCORE};
-        Side::Near(full) = best;
+        Mover::Near(full) = best;
         int32_t s;
         if (i == 0) {
             s = Search<Them>(&search_control, b, full, child_depth, 1, kind, 1, gives_check, 0);
         } else {
-            s = Search<Them>(&search_control, b, Side::Null_Window(best), child_depth, 1, kind, 0, gives_check, 0);
-            if (Side::Better(s, best)) s = Search<Them>(&search_control, b, full, child_depth, 1, kind, 1, gives_check, 0);
+            s = Search<Them>(&search_control, b, Mover::Null_Window(best), child_depth, 1, kind, 0, gives_check, 0);
+            if (Mover::Better(s, best)) s = Search<Them>(&search_control, b, full, child_depth, 1, kind, 1, gives_check, 0);
         }
         Unmake_Move<Us>(b, &undo, list, i);
         b->hash_key = key;
@@ -80,7 +80,7 @@ int32_t Root_Search(Move_List* list, Board* b, uint8_t depth) {
         if (search_control.stop == 1) continue;
         list->score[i] = s;
         root_has_result = true;
-        if (Side::Better(s, best)) {
+        if (Mover::Better(s, best)) {
             best_from = static_cast<uint8_t>(Move_From(list->move[i]));
             best_to = static_cast<uint8_t>(Move_To(list->move[i]));
             best = s;
@@ -97,7 +97,7 @@ int32_t Root_Search(Move_List* list, Board* b, uint8_t depth) {
 
     // 10. No legal move: mate or stalemate.
     if (!any_legal) {
-        const int32_t s = King_Attacked<Us>(b) ? Side::Mated(0) : 0;
+        const int32_t s = King_Attacked<Us>(b) ? Mover::Mated(0) : 0;
         pv.score_move = s;
         pv.length = 0;
         root_has_result = true;
