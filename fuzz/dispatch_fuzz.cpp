@@ -56,7 +56,7 @@ void Run_Line(char* text) {
         if (Begins_With(text, "setoption ")) Clamp_Hash_Request(text);
         Dispatch_Command(text, &board);
     }
-    Require(Board_Consistent(board), "board inconsistent after a command");
+    Require(Board_Inconsistency(&board) == nullptr, "board inconsistent after a command");
     Require_Input_Untouched();
 }
 

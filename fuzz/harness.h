@@ -1,4 +1,5 @@
-// Shared pieces of the fuzz targets: quiet standard streams, a hard failure, board checks, the search state.
+// Shared pieces of the fuzz targets: quiet standard streams, a hard failure, the search state.
+// The fuzz build keeps NDEBUG unset, so the board checks itself after every Set_Fen, make and unmake.
 #pragma once
 
 #include <fcntl.h>
@@ -37,30 +38,6 @@ inline void Require_Input_Untouched() {
     Require(!Input_Ended(), "the engine read standard input");
     char line[LINE_BUFFER];
     Require(!Next_Deferred_Line(line), "a search deferred an input line");
-}
-
-// Occupancy words are the unions of disjoint piece sets, and the square tables agree with the sets.
-inline bool Board_Consistent(const Board& b) {
-    uint64_t white = 0, black = 0, seen = 0;
-    if (b.white_piece[NONE] != 0 || b.black_piece[NONE] != 0) return false;
-    for (int type = PAWN; type <= KING; ++type) {
-        if ((seen & b.white_piece[type]) != 0) return false;
-        seen |= b.white_piece[type];
-        if ((seen & b.black_piece[type]) != 0) return false;
-        seen |= b.black_piece[type];
-        white |= b.white_piece[type];
-        black |= b.black_piece[type];
-    }
-    if (b.all_white_piece != white || b.all_black_piece != black || b.all_piece != (white | black)) return false;
-    for (int s = 0; s < 64; ++s) {
-        const uint8_t w = b.white_name_from_coord[s];
-        const uint8_t k = b.black_name_from_coord[s];
-        if (w > KING || k > KING) return false;
-        if ((w != 0) != ((white >> s) & 1) || (k != 0) != ((black >> s) & 1)) return false;
-        if (w != 0 && ((b.white_piece[w] >> s) & 1) == 0) return false;
-        if (k != 0 && ((b.black_piece[k] >> s) & 1) == 0) return false;
-    }
-    return true;
 }
 
 // Pieces a side can have in a game: one king, at most eight pawns, and no more extra pieces than pawns gone.

@@ -50,7 +50,6 @@ template <Colour Us> void Check_Moves(Board* b) {
         Require(Entry_Fits<Us>(*b, list.move[i]), "generated entry does not fit the board");
         Undo_Record undo;
         Make_Move<Us>(b, &undo, &list, i);
-        Require(Board_Consistent(*b), "board inconsistent after a move");
         Require(b->colour_move == Opposite(Us), "make did not pass the move");
         King_Attacked<Us>(b);
         King_Attacked<Opposite(Us)>(b);
@@ -81,7 +80,6 @@ void Check_Position(const char* text, int depth) {
     Board b;
     Clear_Board(&b);
     Set_Fen(&b, text);
-    Require(Board_Consistent(b), "board inconsistent after Set_Fen");
     b.value_white_material = static_cast<uint16_t>(White_Material_Sum(&b));
     b.value_black_material = static_cast<uint16_t>(Black_Material_Sum(&b));
     Compute_Hash_Key(&b);

@@ -73,6 +73,27 @@ void Copy_Board(Board* destination, const Board* source);
 // Writes one diagnostic line for every field in which the live board differs from the snapshot.
 void Test_Board(const Board* bitboard, const Board* test);
 
+// The first structural rule the board breaks, or nullptr when it keeps them all: the sets of type 0 are empty,
+// no two piece sets share a square, each occupancy word is the union of its colour's sets, and each square
+// table names the type of the set that holds the square (0 where none does). Checks of data kept beside the
+// pieces belong here too.
+const char* Board_Inconsistency(const Board* bitboard);
+
+// Writes the broken rule and where it was found, then aborts.
+[[noreturn]] void Board_Check_Failed(const char* where, const char* rule);
+
+// Debug and sanitizer builds and the fuzz targets check the board after every Set_Fen, make and unmake; a
+// Release build compiles the check away.
+#ifdef NDEBUG
+#define ORLEM_CHECK_BOARD(bitboard) ((void)0)
+#else
+#define ORLEM_CHECK_BOARD(bitboard)                                          \
+    do {                                                                     \
+        if (const char* broken_rule = Board_Inconsistency(bitboard))         \
+            Board_Check_Failed(__func__, broken_rule);                       \
+    } while (false)
+#endif
+
 int32_t White_Material_Sum(const Board* bitboard);
 int32_t Black_Material_Sum(const Board* bitboard);
 

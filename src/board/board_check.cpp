@@ -1,6 +1,7 @@
-// Snapshot, consistency test and material count of the board record.
+// Snapshot, consistency tests and material count of the board record.
 #include <bit>
 #include <cstdio>
+#include <cstdlib>
 
 #include "board/board.h"
 
@@ -16,6 +17,20 @@ void Report(T live, T snapshot, const char* message) {
 template <typename T>
 void Report(T live, T snapshot, const char* message, int index) {
     if (live != snapshot) std::printf("%s%d\n", message, index);
+}
+
+// Each square of the table names the type of the colour's set that holds it, and 0 where none does.
+template <Colour C>
+bool Names_Agree(const Board& b) {
+    const uint8_t* names = Names<C>(b);
+    const uint64_t* pieces = Pieces<C>(b);
+    const uint64_t occupied = Occupancy<C>(b);
+    for (int s = 0; s < 64; ++s) {
+        const uint8_t type = names[s];
+        if (type > KING || (type != NONE) != ((occupied >> s & 1) != 0)) return false;
+        if (type != NONE && (pieces[type] >> s & 1) == 0) return false;
+    }
+    return true;
 }
 
 template <Colour C>
@@ -63,6 +78,30 @@ void Test_Board(const Board* bitboard, const Board* test) {
         Report(b.black_name_from_coord[k], t.black_name_from_coord[k],
                "white test_black_name_from_coord[k] = bitboard->black_name_from_coord[k]", k);
     }
+}
+
+const char* Board_Inconsistency(const Board* bitboard) {
+    const Board& b = *bitboard;
+    if (b.white_piece[NONE] != 0 || b.black_piece[NONE] != 0) return "a set of type 0 holds pieces";
+    uint64_t white = 0, black = 0;
+    for (int type = PAWN; type <= KING; ++type) {
+        const uint64_t w = b.white_piece[type];
+        const uint64_t k = b.black_piece[type];
+        if (((white | black) & w) != 0 || ((white | black | w) & k) != 0) return "two piece sets share a square";
+        white |= w;
+        black |= k;
+    }
+    if (b.all_white_piece != white) return "all_white_piece is not the union of the white sets";
+    if (b.all_black_piece != black) return "all_black_piece is not the union of the black sets";
+    if (b.all_piece != (white | black)) return "all_piece is not the union of both colours";
+    if (!Names_Agree<WHITE>(b)) return "white_name_from_coord disagrees with the white sets";
+    if (!Names_Agree<BLACK>(b)) return "black_name_from_coord disagrees with the black sets";
+    return nullptr;
+}
+
+void Board_Check_Failed(const char* where, const char* rule) {
+    std::fprintf(stderr, "board check failed in %s: %s\n", where, rule);
+    std::abort();
 }
 
 int32_t White_Material_Sum(const Board* bitboard) { return Material_Sum<WHITE>(*bitboard); }

@@ -84,6 +84,18 @@ bool En_Passant_Consistent(const Board* b, int x, int y) {
     return false;
 }
 
+// The en-passant field: a target square is kept only where a capture there would be consistent.
+void Read_En_Passant(Board* b, const char* p) {
+    b->taking_passage_yes = b->taking_passage_x = b->taking_passage_y = 0;
+    if (*p == 0 || *p == '-' || p[1] == 0) return;
+    const int x = p[0] - 'a';
+    const int y = p[1] - '1';
+    if (x < 0 || x > 7 || y < 0 || y > 7 || !En_Passant_Consistent(b, x, y)) return;
+    b->taking_passage_yes = 1;
+    b->taking_passage_x = static_cast<uint8_t>(x);
+    b->taking_passage_y = static_cast<uint8_t>(y);
+}
+
 }  // namespace
 
 void Set_Fen(Board* bitboard, const char* text) {
@@ -113,13 +125,6 @@ void Set_Fen(Board* bitboard, const char* text) {
     }
     Drop_Contradicted_Rights(b);
 
-    p = Skip_Blanks(p);
-    b->taking_passage_yes = b->taking_passage_x = b->taking_passage_y = 0;
-    if (*p == 0 || *p == '-' || p[1] == 0) return;
-    const int x = p[0] - 'a';
-    const int y = p[1] - '1';
-    if (x < 0 || x > 7 || y < 0 || y > 7 || !En_Passant_Consistent(b, x, y)) return;
-    b->taking_passage_yes = 1;
-    b->taking_passage_x = static_cast<uint8_t>(x);
-    b->taking_passage_y = static_cast<uint8_t>(y);
+    Read_En_Passant(b, Skip_Blanks(p));
+    ORLEM_CHECK_BOARD(b);
 }

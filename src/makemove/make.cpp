@@ -123,7 +123,9 @@ void Apply_Move(Board& b, Undo_Record& undo, Move m) {
 
 void Make_Move_White(Board* bitboard, Undo_Record* undo, const Move_List* list, uint8_t index) {
     Apply_Move<WHITE>(*bitboard, *undo, list->move[index]);
+    ORLEM_CHECK_BOARD(bitboard);
 }
 void Make_Move_Black(Board* bitboard, Undo_Record* undo, const Move_List* list, uint8_t index) {
     Apply_Move<BLACK>(*bitboard, *undo, list->move[index]);
+    ORLEM_CHECK_BOARD(bitboard);
 }

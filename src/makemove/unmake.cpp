@@ -136,7 +136,9 @@ void Take_Back_Move(Board& b, const Undo_Record& undo, Move m) {
 
 void Unmake_Move_White(Board* bitboard, const Undo_Record* undo, const Move_List* list, uint8_t index) {
     Take_Back_Move<WHITE>(*bitboard, *undo, list->move[index]);
+    ORLEM_CHECK_BOARD(bitboard);
 }
 void Unmake_Move_Black(Board* bitboard, const Undo_Record* undo, const Move_List* list, uint8_t index) {
     Take_Back_Move<BLACK>(*bitboard, *undo, list->move[index]);
+    ORLEM_CHECK_BOARD(bitboard);
 }

@@ -86,6 +86,51 @@ TEST(Test_Board, WritesOneLinePerDifferingFieldInFieldOrder) {
     }
 }
 
+TEST(Board_Inconsistency, NamesTheFirstBrokenRule) {
+    struct Row {
+        const char* name;
+        std::function<void(Board&)> change;
+        const char* rule;
+    };
+    const Row rows[] = {
+        {"untouched", [](Board&) {}, nullptr},
+        {"type 0 set", [](Board& b) { b.black_piece[NONE] = 1ULL << 20; }, "a set of type 0 holds pieces"},
+        {"shared square",
+         [](Board& b) { b.black_piece[QUEEN] |= 1ULL << 3; },
+         "two piece sets share a square"},
+        {"same colour shares",
+         [](Board& b) { b.white_piece[ROOK] |= 1ULL << 1; },
+         "two piece sets share a square"},
+        {"white union", [](Board& b) { b.all_white_piece ^= 1ULL << 20; },
+         "all_white_piece is not the union of the white sets"},
+        {"black union", [](Board& b) { b.all_black_piece &= ~(1ULL << 63); },
+         "all_black_piece is not the union of the black sets"},
+        {"whole union", [](Board& b) { b.all_piece = 0; }, "all_piece is not the union of both colours"},
+        {"white name on empty square", [](Board& b) { b.white_name_from_coord[20] = PAWN; },
+         "white_name_from_coord disagrees with the white sets"},
+        {"white name of another type", [](Board& b) { b.white_name_from_coord[1] = BISHOP; },
+         "white_name_from_coord disagrees with the white sets"},
+        {"black name missing", [](Board& b) { b.black_name_from_coord[60] = NONE; },
+         "black_name_from_coord disagrees with the black sets"},
+        {"black name beyond the king", [](Board& b) { b.black_name_from_coord[60] = KING + 1; },
+         "black_name_from_coord disagrees with the black sets"},
+        {"piece moved everywhere",
+         [](Board& b) {
+             b.white_piece[KNIGHT] ^= (1ULL << 1) | (1ULL << 18);
+             b.all_white_piece ^= (1ULL << 1) | (1ULL << 18);
+             b.all_piece ^= (1ULL << 1) | (1ULL << 18);
+             b.white_name_from_coord[1] = NONE;
+             b.white_name_from_coord[18] = KNIGHT;
+         },
+         nullptr},
+    };
+    for (const Row& r : rows) {
+        Board b = Start_Board();
+        r.change(b);
+        EXPECT_STREQ(Board_Inconsistency(&b), r.rule) << r.name;
+    }
+}
+
 TEST(Material_Sum, CountsEachSideFromItsPieceSets) {
     struct Row {
         const char* fen;

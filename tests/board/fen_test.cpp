@@ -5,7 +5,6 @@
 #include <string>
 
 #include "board/board.h"
-#include "board/board_invariants.h"
 #include "uci/position.h"
 
 namespace {
@@ -25,7 +24,7 @@ uint64_t Bits(std::initializer_list<int> squares) {
 
 TEST(Set_Fen, StartTextGivesTheStartPosition) {
     const Board b = Fen_Board(START_FEN);
-    EXPECT_TRUE(Board_Invariants_Hold(b));
+    EXPECT_STREQ(Board_Inconsistency(&b), nullptr);
     EXPECT_EQ(b.all_white_piece, 0xFFFFULL);
     EXPECT_EQ(b.all_black_piece, 0xFFFFULL << 48);
     EXPECT_EQ(b.white_piece[PAWN], 0xFF00ULL);
@@ -49,7 +48,7 @@ TEST(Set_Fen, StartTextGivesTheStartPosition) {
 TEST(Set_Fen, EmptyBoardAfterAFullOne) {
     Board b = Fen_Board(START_FEN);
     Set_Fen(&b, "fen 8/8/8/8/8/8/8/8 b - -");
-    EXPECT_TRUE(Board_Invariants_Hold(b));
+    EXPECT_STREQ(Board_Inconsistency(&b), nullptr);
     EXPECT_EQ(b.all_piece, 0u);
     EXPECT_EQ(b.colour_move, 0);
     EXPECT_EQ(b.castling_K + b.castling_Q + b.castling_k + b.castling_q, 0);
@@ -72,7 +71,7 @@ TEST_P(Set_Fen_Fields, CastlingAndEnPassant) {
     const Field_Case& c = GetParam();
     Board b = Fen_Board(START_FEN);
     Set_Fen(&b, c.fen);
-    EXPECT_TRUE(Board_Invariants_Hold(b));
+    EXPECT_STREQ(Board_Inconsistency(&b), nullptr);
     EXPECT_EQ(b.castling_K, c.K);
     EXPECT_EQ(b.castling_Q, c.Q);
     EXPECT_EQ(b.castling_k, c.k);
@@ -161,7 +160,7 @@ TEST(Set_Fen, MalformedTextKeepsTheRecordWellFormed) {
     for (const char* text : texts) {
         Board b = Fen_Board(START_FEN);
         Set_Fen(&b, text);
-        EXPECT_TRUE(Board_Invariants_Hold(b)) << text;
+        EXPECT_STREQ(Board_Inconsistency(&b), nullptr) << text;
         EXPECT_TRUE(b.taking_passage_yes == 0 || (b.taking_passage_x < 8 && b.taking_passage_y < 8)) << text;
     }
 }

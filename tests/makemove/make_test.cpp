@@ -85,3 +85,15 @@ TEST(MakeMove, UnknownKindMovesNothing) {
 }
 
 }  // namespace
+
+#ifndef NDEBUG
+// Debug and sanitizer builds stop at the first make or unmake that leaves a board breaking its rules.
+TEST(MakeMoveDeathTest, DebugBuildStopsOnABrokenBoard) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Board b = Searchable_Board(START_POSITION);
+    b.white_name_from_coord[36] = PAWN;  // a pawn named on e5, though no piece set holds it
+    const Move_List list = Generate_All(b);
+    Undo_Record undo;
+    EXPECT_DEATH(Make(b, undo, list, 0), "board check failed in Make_Move_White: white_name_from_coord disagrees");
+}
+#endif
