@@ -10,6 +10,7 @@
 #include "search/pv.h"
 #include "search/repetition.h"
 #include "uci/output.h"
+#include "uci/poll.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ void Deepen(Board* b, const Search_Limits& limits) {
 
     // 9-11. The answer: the line's first move, else the first legal move, else none.
     Report_Key_Error(b, key);
+    Wait_For_Stop();
     Move_List legal;
     if (Legal_Moves(b, &legal) == 0) {
         std::fputs("bestmove (none)\n", stdout);
@@ -128,7 +130,10 @@ void Iterative_Deepening(Board* bitboard, uint8_t movestogo, uint8_t infinite, d
 
     // Without both kings there is no game to search.
     if (!Both_Kings_Present(bitboard)) {
-        std::fputs("WARNING ! no king on the board\nbestmove (none)\n", stdout);
+        std::fputs("WARNING ! no king on the board\n", stdout);
+        search_control.stop = 0;  // nothing has stopped this search yet
+        Wait_For_Stop();
+        std::fputs("bestmove (none)\n", stdout);
         std::fflush(stdout);
         return;
     }

@@ -1,8 +1,10 @@
 // The search's only contact with the outside world: input and the clock, checked at its horizon.
 #include "uci/poll.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "hash/table.h"
 #include "search/colour_calls.h"
@@ -14,16 +16,18 @@
 namespace {
 
 constexpr uint16_t POLL_INTERVAL = 50000;
+// A finished search that waits for "stop" looks at its input this often, and sleeps in between.
+constexpr std::chrono::milliseconds IDLE_POLL_INTERVAL{5};
 
 // Reads a waiting line: "quit" ends the process, "stop" the search, "isready" is answered at once,
-// and anything else is kept for the command loop after the search.
-void Poll_Input() {
-    if (Input_Waiting() == 0) return;
+// and anything else is kept for the command loop after the search. False when no input was waiting.
+bool Poll_Input() {
+    if (Input_Waiting() == 0) return false;
     char* line = search_control.input_line;
     if (Read_Line(line) != Read_Status::Line) {
         // With no limit of its own, a search that can no longer receive "stop" ends now.
         if (search_guard.open_ended) search_control.stop = 1;
-        return;
+        return true;
     }
     if (Strings_Equal(line, "quit")) {
         Hash_Release();
@@ -38,6 +42,7 @@ void Poll_Input() {
     } else {
         Defer_Line(line);
     }
+    return true;
 }
 
 template <Colour Us>
@@ -51,6 +56,13 @@ int32_t Leaf(Board* b, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node
 }
 
 }  // namespace
+
+void Wait_For_Stop() {
+    if (!search_guard.open_ended) return;
+    std::fflush(stdout);
+    while (search_control.stop == 0)
+        if (!Poll_Input()) std::this_thread::sleep_for(IDLE_POLL_INTERVAL);
+}
 
 int32_t Leaf_Poll_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node) {
     return Leaf<WHITE>(bitboard, alpha, beta, ply, pv_node);

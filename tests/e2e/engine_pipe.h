@@ -35,6 +35,7 @@ struct Engine_Result {
     std::string errors;  // standard error: the engine writes nothing there, sanitizer reports do
     int exit_status = -1;  // the exit code, or minus the signal that ended the process
     bool timed_out = false;
+    std::vector<size_t> output_before_piece;  // how much output had come when each piece began to be written
 };
 
 namespace engine_pipe_detail {
@@ -128,6 +129,7 @@ inline Engine_Result Run_Engine(const std::vector<Input_Piece>& pieces, const En
         if (from_errors >= 0 && fds[1].revents != 0) Drain(from_errors, result.errors);
         if (piece_ready && fds[2].revents != 0) {
             const std::string& bytes = pieces[piece].bytes;
+            if (result.output_before_piece.size() == piece) result.output_before_piece.push_back(result.output.size());
             const ssize_t put = bytes.size() > written ? write(to_engine, bytes.data() + written, bytes.size() - written) : 0;
             if (put > 0) written += static_cast<size_t>(put);
             if (put < 0 && errno != EAGAIN && errno != EINTR) Close(to_engine);  // the engine has gone

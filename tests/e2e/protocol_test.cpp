@@ -64,6 +64,25 @@ TEST(Engine_Process, ReadsLinesInPiecesAndAnswersAtOnce) {
     EXPECT_EQ(r.errors, "");
 }
 
+// A client that, like some GUIs, takes only the exact lines "uciok" and "readyok" as the answers: each step
+// waits for its whole line, so a reply with anything more on it leaves the session hanging until the deadline.
+TEST(Engine_Process, AnExactLineClientCompletesAGameCycle) {
+    const std::vector<Input_Piece> pieces = {
+        {"uci\n"},
+        {"isready\n", 0, "\nuciok\n"},
+        {"ucinewgame\nposition startpos moves e2e4\ngo wtime 2000 btime 2000 winc 0 binc 0\n", 0, "\nreadyok\n"},
+        {"quit\n", 0, "\nbestmove "},
+    };
+    const Engine_Result r = Run_Engine(pieces, {.timeout_ms = 20000, .close_input = false});
+    EXPECT_FALSE(r.timed_out) << r.output;
+    EXPECT_EQ(r.output.substr(0, UCI_REPLY.size() + READY.size()), UCI_REPLY + READY);
+    const size_t answer = r.output.find("\nbestmove ");
+    ASSERT_NE(answer, std::string::npos);
+    EXPECT_EQ(r.output.find('\n', answer + 1), r.output.size() - 1) << "the answer is the last line";
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.errors, "");
+}
+
 // The position command's only output is its warning; the moves around a bad one are still played.
 TEST(Engine_Process, PositionWarnings) {
     const Engine_Result r = Run_Engine(

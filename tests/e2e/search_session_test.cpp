@@ -9,6 +9,7 @@
 #include "board/board.h"
 #include "e2e/engine_pipe.h"
 #include "makemove/perft.h"
+#include "protocol_replies.h"
 #include "uci/output.h"
 #include "uci/position.h"
 
@@ -81,7 +82,8 @@ TEST(Search_Session, LinesDuringASearchAreAnsweredOrKept) {
          {"quit\n", 0, "bestmove"}},
         {.timeout_ms = 30000, .close_input = false});
     EXPECT_FALSE(r.timed_out);
-    const size_t ready = r.output.find("readyok\n\n");
+    // The reply is the whole line "readyok" and the empty line, as outside a search.
+    const size_t ready = r.output.find("\nreadyok\n\n");
     ASSERT_NE(ready, std::string::npos);
     EXPECT_LT(ready, r.output.find("bestmove"));
     const std::vector<std::string> moves = Bestmoves(r.output);
@@ -130,6 +132,73 @@ TEST(Search_Session, SearchesThatEndByThemselves) {
         EXPECT_LT(ms, c.within_ms) << c.name;
         ASSERT_EQ(Bestmoves(r.output).size(), 1u) << c.name;
         EXPECT_TRUE(Legal_Moves(MIDDLEGAME).count(Bestmoves(r.output)[0])) << c.name;
+    }
+}
+
+// "go infinite" and a bare "go" end only on "stop": a search that is over by itself (a mate, the deepest
+// iteration, nothing to search) holds its answer, and meanwhile answers "isready" and keeps other lines, as
+// during a search. "quit" ends it without an answer; the end of input counts as "stop".
+TEST(Search_Session, AnOpenEndedSearchHoldsItsAnswerUntilStop) {
+    const std::string mate_in_one = "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1";
+    const std::string stalemate = "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
+    struct Search_Case {
+        const char* name;
+        std::string setup;
+        std::string last_line;  // a piece of the last line the search writes before its answer
+        std::string bestmove;
+    } searches[] = {
+        {"go infinite, mate in one", mate_in_one + "\ngo infinite\n", "info  nps", "a1a8"},
+        {"bare go, mate in one", mate_in_one + "\ngo\n", "info  nps", "a1a8"},
+        {"go infinite, deepest iteration", stalemate + "\ngo infinite\n", " depth 50 ", "(none)"},
+        {"bare go, deepest iteration", stalemate + "\ngo\n", " depth 50 ", "(none)"},
+        {"go infinite, no king", "position fen 8/8/8/8/8/8/8/4K2R w K - 0 1\ngo infinite\n", "WARNING ! no king",
+         "(none)"},
+    };
+    enum class Ending { Stop, Quit, End_Of_Input };
+    const struct {
+        const char* name;
+        Ending ending;
+    } endings[] = {{"stop", Ending::Stop}, {"quit", Ending::Quit}, {"end of input", Ending::End_Of_Input}};
+    const std::string next = "position startpos moves e2e4";
+    constexpr size_t ENDING_PIECE = 3;
+
+    for (const Search_Case& c : searches) {
+        for (const auto& e : endings) {
+            const std::string name = std::string(c.name) + ", " + e.name;
+            // The lines after the search's end wait for what comes before them; the ending comes a while later,
+            // time enough for an engine that does not hold its answer to give it.
+            std::vector<Input_Piece> pieces = {
+                {"uci\n" + c.setup},
+                {"isready\n", 0, c.last_line},
+                {next + "\ngo depth 1\n", 0, "readyok\n"},
+                {e.ending == Ending::Stop ? "stop\n" : e.ending == Ending::Quit ? "quit\n" : "", 300, "readyok\n"},
+            };
+            // A depth 1 search never polls, so this "quit" is read after the kept search has answered.
+            if (e.ending == Ending::Stop) pieces.push_back({"quit\n", 0, "bestmove"});
+            const Engine_Result r =
+                Run_Engine(pieces, {.timeout_ms = 20000, .close_input = e.ending == Ending::End_Of_Input});
+            EXPECT_FALSE(r.timed_out) << name;
+            EXPECT_EQ(r.errors, "") << name;
+            ASSERT_GT(r.output_before_piece.size(), ENDING_PIECE) << name << "\n" << r.output;
+            EXPECT_EQ(r.output.substr(0, r.output_before_piece[ENDING_PIECE]).find("bestmove"), std::string::npos)
+                << name << "\n" << r.output;
+
+            const size_t last_line = r.output.find(c.last_line);
+            ASSERT_NE(last_line, std::string::npos) << name << "\n" << r.output;
+            const std::string after = r.output.substr(r.output.find('\n', last_line) + 1);
+            if (e.ending == Ending::Quit) {
+                EXPECT_EQ(after, READY) << name;
+                EXPECT_EQ(r.exit_status, 1) << name;
+                continue;
+            }
+            // The held answer, then the kept lines carried out.
+            const std::string answer = READY + "bestmove " + c.bestmove + "\n";
+            EXPECT_EQ(after.substr(0, answer.size()), answer) << name << "\n" << r.output;
+            const std::vector<std::string> moves = Bestmoves(r.output);
+            ASSERT_EQ(moves.size(), 2u) << name << "\n" << r.output;
+            EXPECT_TRUE(Legal_Moves(next).count(moves[1])) << name << ": " << moves[1];
+            EXPECT_EQ(r.exit_status, e.ending == Ending::Stop ? 1 : 0) << name;
+        }
     }
 }
 
