@@ -7,7 +7,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { parseArgs } = require('node:util');
 const { loadOpenings } = require('./lib/openings');
-const { runMatch, formatSummary } = require('./lib/match');
+const { runMatch, formatSummary, replyStats } = require('./lib/match');
 
 const USAGE = `usage: node tools/match/match.js --engine PATH|stockfish [options]
 
@@ -155,7 +155,7 @@ async function main() {
   const summary = await runMatch(config);
   console.log('\n' + formatSummary(summary));
   if (config.json) {
-    const out = { score: summary.score, reasons: summary.reasons, stats: summary.stats, failed: summary.failed, faults: summary.faults.map(({ io, ...f }) => f) };
+    const out = { score: summary.score, reasons: summary.reasons, stats: replyStats(summary.stats), failed: summary.failed, faults: summary.faults.map(({ io, ...f }) => f) };
     out.games = summary.records.map(({ faults, ...r }) => r);
     fs.writeFileSync(config.json, JSON.stringify(out, null, 2) + '\n');
   }

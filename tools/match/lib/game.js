@@ -127,6 +127,7 @@ async function playGame(ctx) {
     const st = ctx.stats(mover);
     st.moves += 1;
     st.totalMs += elapsed;
+    st.replyMs.push(elapsed);
     st.maxMs = Math.max(st.maxMs, elapsed);
     if (elapsed > limit) st.overruns += 1;
     if (settings.tc) clock[side] = Math.max(0, clock[side] - elapsed) + settings.tc.inc;

@@ -47,7 +47,7 @@ async function runMatch(config) {
   const records = [];
   const stats = {};
   const pairs = [];
-  const statsOf = (e) => (stats[e.label] ??= { moves: 0, totalMs: 0, maxMs: 0, overruns: 0 });
+  const statsOf = (e) => (stats[e.label] ??= { moves: 0, totalMs: 0, maxMs: 0, overruns: 0, replyMs: [] });
 
   const worker = async () => {
     const pair = makePair(config);
@@ -126,10 +126,13 @@ function formatSummary(summary) {
   lines.push('');
   lines.push('Results by reason: ' + (Object.entries(reasons).map(([k, v]) => `${k} ${v}`).join(', ') || 'none'));
   lines.push('');
-  lines.push('Time per move:');
-  lines.push(pad(['engine', 'moves', 'mean ms', 'max ms', 'over limit'], [-20, 7, 9, 9, 10]));
+  lines.push('Time per move ("go" written to "bestmove" read):');
+  const widths = [-20, 7, 9, 9, 9, 9, 10];
+  lines.push(pad(['engine', 'moves', 'mean ms', 'p50 ms', 'p99 ms', 'max ms', 'over limit'], widths));
   for (const [label, s] of Object.entries(stats)) {
-    lines.push(pad([label, s.moves, s.moves ? (s.totalMs / s.moves).toFixed(1) : '-', s.maxMs.toFixed(1), s.overruns], [-20, 7, 9, 9, 10]));
+    const ms = (x) => (s.moves ? x.toFixed(1) : '-');
+    const row = [label, s.moves, ms(s.totalMs / s.moves), ms(percentile(s.replyMs, 50)), ms(percentile(s.replyMs, 99)), s.maxMs.toFixed(1), s.overruns];
+    lines.push(pad(row, widths));
   }
   lines.push('');
   if (faults.length === 0) {
@@ -152,6 +155,23 @@ function formatSummary(summary) {
   if (config.logDir) lines.push(`\nLogs and games: ${config.logDir}`);
   lines.push(summary.failed ? '\nFAILED: the engine under test committed faults' : '\nOK: no fault by the engine under test');
   return lines.join('\n');
+}
+
+// The nearest-rank percentile: the smallest value that at least p percent of the values do not exceed.
+function percentile(values, p) {
+  if (values.length === 0) return null;
+  const sorted = values.slice().sort((a, b) => a - b);
+  return sorted[Math.max(0, Math.ceil((p / 100) * sorted.length) - 1)];
+}
+
+// Reply times per engine: count, mean, p50, p99, max, replies over the limit, and every reply time.
+function replyStats(stats) {
+  const out = {};
+  for (const [label, { replyMs, totalMs, ...s }] of Object.entries(stats)) {
+    const meanMs = s.moves ? totalMs / s.moves : null;
+    out[label] = { ...s, meanMs, p50Ms: percentile(replyMs, 50), p99Ms: percentile(replyMs, 99), replyMs };
+  }
+  return out;
 }
 
 function fmtElo(x) {
@@ -201,4 +221,4 @@ function gamePgn(config, r) {
   return board.pgn();
 }
 
-module.exports = { runMatch, formatSummary, schedule, eloEstimate };
+module.exports = { runMatch, formatSummary, schedule, eloEstimate, percentile, replyStats };

@@ -7,7 +7,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { spawnSync } = require('node:child_process');
-const { runMatch } = require('../lib/match');
+const { runMatch, percentile } = require('../lib/match');
 const { parseOpeningLine } = require('../lib/openings');
 
 const FAKE = path.join(__dirname, 'fake-engine.js');
@@ -98,6 +98,20 @@ test('a crashed engine is restarted for the next game; opponent faults do not fa
   assert.strictEqual(s.failed, false);
 });
 
+test('reply-time percentiles take the nearest rank', () => {
+  const hundred = Array.from({ length: 100 }, (_, i) => 100 - i); // 100 .. 1, unsorted
+  const cases = [
+    [[], 50, null],
+    [[7], 99, 7],
+    [[3, 1, 2], 50, 2],
+    [[3, 1, 2, 4], 50, 2],
+    [hundred, 50, 50],
+    [hundred, 99, 99],
+    [hundred.concat([1000]), 99, 100],
+  ];
+  for (const [values, p, expected] of cases) assert.strictEqual(percentile(values, p), expected, `p${p} of ${values.length} values`);
+});
+
 test('the command line exits non-zero only for faults of the engine under test', () => {
   const logDir = fs.mkdtempSync(path.join(os.tmpdir(), 'match-test-'));
   logDirs.push(logDir);
@@ -111,6 +125,7 @@ test('the command line exits non-zero only for faults of the engine under test',
   assert.strictEqual(good.status, 0, good.stdout + good.stderr);
   assert.match(good.stdout, /fake-engine\.js\s+2\s/);
   assert.match(good.stdout, /Faults: none/);
+  assert.match(good.stdout, /p50 ms\s+p99 ms\s+max ms/);
   const bad = run({ FAKE_FAULT: 'illegal', FAKE_AT: '2' });
   assert.strictEqual(bad.status, 1, bad.stdout + bad.stderr);
   assert.match(bad.stdout, /illegal-move\s+2/);
