@@ -7,6 +7,7 @@
 #include "board/board.h"
 #include "fuzz/harness.h"
 #include "search/limits.h"
+#include "text/text.h"
 #include "uci/go.h"
 #include "uci/input.h"
 #include "uci/loop.h"
@@ -22,16 +23,9 @@ constexpr const char* HASH_FIELD = "Hash value ";
 Board board;
 char line[LINE_BUFFER];
 
-bool Begins_With(const char* text, const char* word) { return std::strncmp(text, word, std::strlen(word)) == 0; }
-
-// The table size a "setoption" line asks for, read the way the dispatcher reads it (modulo 65536).
+// The table size a "setoption" line asks for, read the way the dispatcher reads it.
 uint16_t Requested_Megabytes(const char* text) {
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
-    const bool negative = *text == '-';
-    if (*text == '-' || *text == '+') ++text;
-    uint16_t value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) value = static_cast<uint16_t>(value * 10 + (*text - '0'));
-    return negative ? static_cast<uint16_t>(-value) : value;
+    return static_cast<uint16_t>(Read_Decimal(text, Decimal_Width::Bits_16));
 }
 
 // A request for a large table is cut to a small one; the rest of the line goes through unchanged.

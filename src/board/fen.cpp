@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "text/text.h"
 
 namespace {
 
@@ -53,11 +54,6 @@ const char* Read_Placement(Board* b, const char* p) {
         }
         if (file > 8) file = 8;
     }
-    return p;
-}
-
-const char* Skip_Blanks(const char* p) {
-    while (*p == ' ') ++p;
     return p;
 }
 

@@ -6,22 +6,11 @@
 #include "hash/table.h"
 #include "search/driver.h"
 #include "search/limits.h"
-#include "uci/loop.h"
+#include "text/text.h"
 
 namespace {
 
-char go_buffer[65536];
-
-// Decimal conversion of the front end: blanks skipped, optional sign, digits up to the first other character.
-int64_t Decimal_Value(const char* text) {
-    while (*text == ' ' || *text == '\t') ++text;
-    const bool negative = *text == '-';
-    if (*text == '-' || *text == '+') ++text;
-    int64_t value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text)
-        if (value < 1000000000000LL) value = value * 10 + (*text - '0');
-    return negative ? -value : value;
-}
+char go_buffer[LINE_BUFFER];
 
 // Splits the copy of the line into blank-separated tokens in place.
 int Split_Tokens(char* text, char** tokens, int capacity) {
@@ -56,7 +45,7 @@ Go_Parameters Parse_Go(const char* line) {
         // A keyword with no value after it counts as absent.
         if (i + 1 >= count) break;
         const char* value = tokens[i + 1];
-        const int64_t number = Decimal_Value(value);
+        const int64_t number = Read_Decimal(value, Decimal_Width::Bits_64);
         if (Strings_Equal(word, "depth")) go.depth = static_cast<uint8_t>(number);
         else if (Strings_Equal(word, "movestogo")) go.movestogo = static_cast<uint8_t>(number);
         else if (Strings_Equal(word, "wtime")) go.wtime = number / 1000.0;

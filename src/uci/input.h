@@ -3,9 +3,7 @@
 
 #include <cstdint>
 
-// Line buffers hold 65533 characters and the terminating zero.
-inline constexpr int LINE_BUFFER = 65536;
-inline constexpr int MAX_LINE_LENGTH = 65533;
+#include "text/text.h"
 
 enum class Read_Status : uint8_t { Line, End, Too_Long };
 

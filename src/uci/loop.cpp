@@ -2,30 +2,17 @@
 #include "uci/loop.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "hash/table.h"
 #include "makemove/zobrist.h"
+#include "text/text.h"
 #include "uci/go.h"
 #include "uci/input.h"
 #include "uci/position.h"
+#include "uci/replies.h"
 
 namespace {
-
-bool Begins_With(const char* line, const char* word) { return std::strncmp(line, word, std::strlen(word)) == 0; }
-
-bool Is_White_Space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// Decimal number at text (leading white space, optional sign, digits), reduced modulo 65536; no digits gives 0.
-uint16_t Decimal_16(const char* text) {
-    while (Is_White_Space(*text)) ++text;
-    const bool negative = *text == '-';
-    if (*text == '-' || *text == '+') ++text;
-    uint16_t value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) value = static_cast<uint16_t>(value * 10 + (*text - '0'));
-    return negative ? static_cast<uint16_t>(-value) : value;
-}
 
 // "uci": identification, fresh keys, a fresh table, then the acknowledgement.
 void Uci_Command() {
@@ -43,7 +30,8 @@ void Uci_Command() {
 void Setoption_Command(const char* line) {
     const char* found = std::strstr(line, "Hash value ");
     if (found == nullptr) return;
-    const uint16_t megabytes = Decimal_16(found + std::strlen("Hash value "));
+    const char* number = found + std::strlen("Hash value ");
+    const auto megabytes = static_cast<uint16_t>(Read_Decimal(number, Decimal_Width::Bits_16));
     if (megabytes == 0) return;
     Prepare_Engine();
     Hash_Resize(megabytes);
@@ -51,8 +39,6 @@ void Setoption_Command(const char* line) {
 }
 
 }  // namespace
-
-bool Strings_Equal(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 void Prepare_Engine() {
     if (!Zobrist_Keys_Drawn()) Init_Zobrist_Keys();
@@ -69,7 +55,7 @@ void Dispatch_Command(const char* line, Board* bitboard) {
     } else if (Begins_With(line, "setoption ")) {
         Setoption_Command(line);
     } else if (Strings_Equal(line, "isready")) {
-        std::fputs("readyok\n\n", stdout);
+        Reply_Ready();
     } else if (Begins_With(line, "position ")) {
         Prepare_Engine();
         Position_Command(bitboard, line);
@@ -77,9 +63,7 @@ void Dispatch_Command(const char* line, Board* bitboard) {
         Prepare_Engine();
         Go_Command(bitboard, line);
     } else if (Strings_Equal(line, "quit")) {
-        if (hash_table != nullptr) Hash_Release();
-        std::fflush(stdout);
-        std::exit(1);
+        Quit_Engine();
     } else if (Strings_Equal(line, "ucinewgame")) {
         Prepare_Engine();
         hash_age = 0;

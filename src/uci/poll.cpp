@@ -3,15 +3,14 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <thread>
 
-#include "hash/table.h"
 #include "search/colour_calls.h"
 #include "search/control.h"
 #include "search/limits.h"
+#include "text/text.h"
 #include "uci/input.h"
-#include "uci/loop.h"
+#include "uci/replies.h"
 
 namespace {
 
@@ -29,16 +28,11 @@ bool Poll_Input() {
         if (search_guard.open_ended) search_control.stop = 1;
         return true;
     }
-    if (Strings_Equal(line, "quit")) {
-        Hash_Release();
-        std::fflush(stdout);
-        std::exit(1);
-    }
+    if (Strings_Equal(line, "quit")) Quit_Engine();
     if (Strings_Equal(line, "stop")) {
         search_control.stop = 1;
     } else if (Strings_Equal(line, "isready")) {
-        std::fputs("readyok\n\n", stdout);
-        std::fflush(stdout);
+        Reply_Ready();
     } else {
         Defer_Line(line);
     }

@@ -10,6 +10,7 @@
 #include "movegen/generate.h"
 #include "movegen/move.h"
 #include "search/repetition.h"
+#include "text/text.h"
 
 namespace {
 
@@ -44,11 +45,6 @@ void Record_Key(Board* bitboard, int n) {
     }
     game_keys[n] = bitboard->hash_key;
     game_key_count = static_cast<uint16_t>(n);
-}
-
-const char* Skip_Blanks(const char* p) {
-    while (*p == ' ') ++p;
-    return p;
 }
 
 }  // namespace
