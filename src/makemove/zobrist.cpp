@@ -4,6 +4,7 @@
 #include "board/board.h"
 #include "makemove/make.h"
 #include "movegen/move.h"
+#include "movegen/side.h"
 
 uint64_t zobrist_key[2][7][64];
 
@@ -27,6 +28,14 @@ uint64_t Right_Keys(uint8_t K, uint8_t Q, uint8_t k, uint8_t q) {
     if (k) key ^= KEY_BLACK_KINGSIDE;
     if (q) key ^= KEY_BLACK_QUEENSIDE;
     return key;
+}
+
+// The keys of the castling rook on its corner and on the square beside the king's, for the colour that castles.
+template <Colour Us>
+uint64_t Castle_Rook_Keys(int kind) {
+    using C = Castling_Squares<Us>;
+    const uint64_t* rook = zobrist_key[Us][ROOK];
+    return kind == KIND_CASTLE_LONG ? rook[C::a] ^ rook[C::d] : rook[C::h] ^ rook[C::f];
 }
 
 }  // namespace
@@ -80,12 +89,9 @@ void Update_Hash_Key(Board* bitboard, uint8_t colour, const Move_List* list, uin
             k ^= Z[c][p][from] ^ Z[c][p][to] ^ Z[o][x][to];
             break;
         case KIND_CASTLE_LONG:
-            k ^= Z[c][p][from] ^ Z[c][p][to];
-            k ^= c ? Z[1][ROOK][0] ^ Z[1][ROOK][3] : Z[0][ROOK][56] ^ Z[0][ROOK][59];
-            break;
         case KIND_CASTLE_SHORT:
             k ^= Z[c][p][from] ^ Z[c][p][to];
-            k ^= c ? Z[1][ROOK][7] ^ Z[1][ROOK][5] : Z[0][ROOK][63] ^ Z[0][ROOK][61];
+            k ^= c ? Castle_Rook_Keys<WHITE>(kind) : Castle_Rook_Keys<BLACK>(kind);
             break;
         case KIND_EN_PASSANT:
             // The victim stands behind the target square.

@@ -12,8 +12,13 @@ uint64_t positions_visited = 0;
 
 namespace {
 
-// Margins of the static futility test by remaining depth; only 1 to 4 are used.
+// Margins of the static futility test by remaining depth; it is tried below FUTILITY_DEPTH plies only.
+constexpr int FUTILITY_DEPTH = 5;
 constexpr int32_t futility_margin[8] = {130, 130, 300, 300, 300, 300, 300, 300};
+// Late-move reduction spares the moves up to this many places after the captures (the killers' places among
+// them), and nodes with fewer than LMR_MIN_REMAINING plies to the horizon.
+constexpr uint8_t LMR_SPARED_AFTER_CAPTURES = 2;
+constexpr int LMR_MIN_REMAINING = 3;
 
 // Every checking move is searched one ply deeper; the child learns that it is in check.
 template <Colour Us>
@@ -75,7 +80,7 @@ int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, 
         const int32_t stored = Hash_Probe<Us>(key, ply, depth, w.alpha, w.beta);
         if (stored != NO_RESULT) return stored;
         int32_t futile_score;
-        if (remaining < 5 && !in_check && Futile<Us>(b, w, remaining, &futile_score)) return futile_score;
+        if (remaining < FUTILITY_DEPTH && !in_check && Futile<Us>(b, w, remaining, &futile_score)) return futile_score;
     }
 
     // 6. Null move; the test decides by itself whether it applies.
@@ -87,7 +92,7 @@ int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, 
     Move_List list;
     Generate_All<Us>(&list, b);
     Order_Moves(&list, key, ply);
-    const uint8_t last_unreduced = list.capture_count + 2;
+    const uint8_t last_unreduced = list.capture_count + LMR_SPARED_AFTER_CAPTURES;
 
     // 8. The moves.
     bool any_legal = false;
@@ -124,7 +129,7 @@ int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, 
             }
         } else {
             // Late quiet moves are first tried one ply shallower.
-            if (i > last_unreduced && !gives_check && !in_check && child_depth - ply >= 3)
+            if (i > last_unreduced && !gives_check && !in_check && child_depth - ply >= LMR_MIN_REMAINING)
                 s = Search<Them>(control, b, null_window, child_depth - 1, ply + 1, kind, 0, 0, no_null);
             else
                 s = near_bound + Mover::dir;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "text/text.h"
+
 inline constexpr int32_t INFINITE_SCORE = 9999999;
 inline constexpr int32_t MATE_SCORE = 1000000;
 
@@ -13,7 +15,7 @@ struct Search_Control {
     uint16_t poll_count;
     uint8_t stop;
     uint64_t nodes;
-    char input_line[65536];
+    char input_line[LINE_BUFFER];
     uint8_t null_move_on;
     double time_limit;
 };

@@ -7,6 +7,15 @@
 
 namespace {
 
+// The reply to a pass is searched to a horizon this many plies nearer; the node's own horizon must lie beyond it.
+constexpr uint8_t NULL_MOVE_REDUCTION = 4;
+// Fewer plies than this before the horizon, passing is not tried.
+constexpr int NULL_MOVE_MIN_REMAINING = 2;
+// From this many plies before the horizon on, a cut-off is confirmed by a search of the node itself to a
+// horizon VERIFY_REDUCTION plies nearer.
+constexpr int VERIFY_MIN_REMAINING = 6;
+constexpr uint8_t VERIFY_REDUCTION = 5;
+
 // The side to move passes: the side flips, the en-passant chance is gone, castling rights stay.
 struct Null_Undo {
     uint8_t taking_passage_yes;
@@ -43,7 +52,7 @@ int32_t Null_Move_Test(Search_Control* control, Board* b, Window w, uint8_t dept
 
     // 1. Not after a plain capture, not in check, not on the principal variation, not too near the horizon.
     const int remaining = depth - ply;
-    if (control->null_move_on != 1 || no_null || depth <= 4 || remaining < 2 || pv_node ||
+    if (control->null_move_on != 1 || no_null || depth <= NULL_MOVE_REDUCTION || remaining < NULL_MOVE_MIN_REMAINING || pv_node ||
         last_move_kind == KIND_CAPTURE || in_check)
         return NO_RESULT;
 
@@ -51,16 +60,16 @@ int32_t Null_Move_Test(Search_Control* control, Board* b, Window w, uint8_t dept
     const Null_Undo undo = Make_Null_Move(b, node_key);
     search_keys[ply + 1] = b->hash_key;  // the child's repetition test looks at its own position
     const uint64_t nodes = control->nodes;
-    const int32_t s = Search<Them>(control, b, Mover::Null_Window(Mover::Near(w)), depth - 4, ply + 1,
-                                   last_move_kind, 0, 0, 1);
+    const int32_t s = Search<Them>(control, b, Mover::Null_Window(Mover::Near(w)), depth - NULL_MOVE_REDUCTION,
+                                   ply + 1, last_move_kind, 0, 0, 1);
     control->nodes = nodes;
     Unmake_Null_Move(b, undo, node_key);
 
     // 6-8. Far from the horizon a cut-off must be confirmed by a shallower search of the node itself.
     if (!Mover::Reaches(s, Mover::Far(w))) return NO_RESULT;
-    if (remaining < 6) return Mover::Far(w);
-    const int32_t v = Search<Us>(control, b, Mover::Verify_Window(Mover::Far(w)), depth - 5, ply, last_move_kind, 0,
-                                 0, 1);
+    if (remaining < VERIFY_MIN_REMAINING) return Mover::Far(w);
+    const int32_t v = Search<Us>(control, b, Mover::Verify_Window(Mover::Far(w)), depth - VERIFY_REDUCTION, ply,
+                                 last_move_kind, 0, 0, 1);
     return Mover::Reaches(v, Mover::Far(w)) ? Mover::Far(w) : NO_RESULT;
 }
 

@@ -4,9 +4,10 @@
 #include <cstdint>
 
 #include "movegen/move.h"
+#include "search/control.h"
 
-extern Move killer_1[101];
-extern Move killer_2[101];
+extern Move killer_1[MAX_PLY + 1];
+extern Move killer_2[MAX_PLY + 1];
 
 void Sort_Captures(Move_List* list);
 void Killers_To_Front(Move_List* list, uint8_t start, uint8_t ply);

@@ -8,7 +8,7 @@ PV_Record current_line;
 
 namespace {
 
-constexpr int PV_CAPACITY = 101;
+constexpr int PV_CAPACITY = MAX_PLY + 1;
 
 // Copies the first length moves of a line, never past the end of the record.
 void Copy_Moves(Move* to, const Move* from, int length) { std::copy_n(from, std::min(length, PV_CAPACITY), to); }

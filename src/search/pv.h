@@ -4,9 +4,10 @@
 #include <cstdint>
 
 #include "movegen/move.h"
+#include "search/control.h"
 
 struct PV_Record {
-    Move move[101];
+    Move move[MAX_PLY + 1];
     int32_t score_move;
     uint8_t length;
 };

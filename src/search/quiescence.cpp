@@ -9,6 +9,12 @@
 
 namespace {
 
+// How far the stand pat may lie short of the bound before a capture of a pawn, of a knight or bishop, or of a
+// rook can no longer bring it back; the pawn margin is also what the stand pat is raised by once narrowed.
+constexpr int32_t PAWN_GAIN_MARGIN = 160;
+constexpr int32_t MINOR_GAIN_MARGIN = 500;
+constexpr int32_t ROOK_GAIN_MARGIN = 700;
+
 // Far below the bound, captures of cheap pieces cannot bring the score back: drop them as victims.
 template <Colour Us>
 void Narrow_Targets(Board* b, int32_t near_bound, int32_t* stand_pat) {
@@ -17,11 +23,11 @@ void Narrow_Targets(Board* b, int32_t near_bound, int32_t* stand_pat) {
     uint64_t& targets = Occupancy<Them>(*b);
     const uint64_t* victims = Pieces<Them>(*b);
     targets &= ~victims[PAWN];
-    if (Mover::Better(near_bound - Mover::dir * 500, *stand_pat)) {
+    if (Mover::Better(near_bound - Mover::dir * MINOR_GAIN_MARGIN, *stand_pat)) {
         targets &= ~(victims[KNIGHT] | victims[BISHOP]);
-        if (Mover::Better(near_bound - Mover::dir * 700, *stand_pat)) targets &= ~victims[ROOK];
+        if (Mover::Better(near_bound - Mover::dir * ROOK_GAIN_MARGIN, *stand_pat)) targets &= ~victims[ROOK];
     }
-    *stand_pat += Mover::dir * 160;
+    *stand_pat += Mover::dir * PAWN_GAIN_MARGIN;
 }
 
 template <Colour Us>
@@ -53,7 +59,7 @@ int32_t Quiescence_Node(Board* b, Window w, uint8_t ply, uint8_t pv_node) {
     // 2-4. Generate against the (possibly narrowed) victims, then make the opponent whole again.
     uint64_t& targets = Occupancy<Them>(*b);
     b->saved_targets = targets;
-    if (Mover::Better(near_bound - Mover::dir * 160, stand_pat)) Narrow_Targets<Us>(b, near_bound, &stand_pat);
+    if (Mover::Better(near_bound - Mover::dir * PAWN_GAIN_MARGIN, stand_pat)) Narrow_Targets<Us>(b, near_bound, &stand_pat);
     Move_List list;
     Generate_Captures<Us>(&list, b);
     Sort_Captures(&list);

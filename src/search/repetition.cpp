@@ -5,7 +5,7 @@
 
 uint64_t game_keys[GAME_KEYS];
 uint16_t game_key_count;
-uint64_t search_keys[101];
+uint64_t search_keys[MAX_PLY + 1];
 
 // True when the node's position occurred an even number of plies, at least four, earlier.
 bool Is_Repetition(uint8_t ply) {

@@ -3,10 +3,12 @@
 
 #include <cstdint>
 
+#include "search/control.h"
+
 inline constexpr int GAME_KEYS = 1000;
 
 extern uint64_t game_keys[GAME_KEYS];
 extern uint16_t game_key_count;
-extern uint64_t search_keys[101];
+extern uint64_t search_keys[MAX_PLY + 1];
 
 bool Is_Repetition(uint8_t ply);

@@ -58,7 +58,7 @@ void Append_Score(Line& line, int32_t score, uint8_t colour, uint8_t length) {
 
 // The moves of a line, each followed by one blank.
 void Append_Moves(Line& line, const PV_Record* record, Suffix suffix) {
-    for (int i = 0; i < record->length && i < 101; ++i) {
+    for (int i = 0; i < record->length && i < MAX_PLY + 1; ++i) {
         Append_Move(line, record->move[i], suffix);
         Append(line, " ");
     }
