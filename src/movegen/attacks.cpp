@@ -3,40 +3,38 @@
 #include "movegen/bits.h"
 #include "movegen/generate.h"
 #include "movegen/side.h"
+#include "movegen/sliders.h"
 
 namespace {
 
-using enum Ray_Direction;
+// The squares from which an enemy pawn attacks a piece of the colour on s: its two forward diagonals. Unlike the
+// capture tables these include the first rank, where a king may stand.
+template <Colour Us> constexpr Square_Table pawn_threats = square_rules::Steps({-1, 1}, {Side<Us>::push / 8, Side<Us>::push / 8});
 
-// The type of the ray's first piece when it is one of the given enemy sliders, else 0. A ray that holds
-// none of those sliders is skipped without a scan; the answer is the same.
-template <Colour Them, const Square_Table& Ray, Ray_Direction D>
-uint8_t Slider_On_Ray(const Board& b, int s, uint64_t sliders) {
-    if (!(Ray[s] & sliders)) return 0;
-    const int blocker = Nearest<D>(Ray[s] & b.all_piece);
-    return (sliders & square_mask[blocker]) ? Names<Them>(b)[blocker] : 0;
+// The type of the first attacker found on the rays in the order given, else 0. The attackers are enemy sliders
+// that are the first piece of their ray, so a ray holds at most one.
+template <Colour Them, const Square_Table&... Rays>
+uint8_t First_On_Rays(const Board& b, int s, uint64_t attackers) {
+    uint8_t type = 0;
+    (void)(((attackers & Rays[s]) ? (type = Names<Them>(b)[First_One(attackers & Rays[s])], true) : false) || ...);
+    return type;
 }
 
-// First attacker by colour Them of a castling square q on the other side's back rank.
+// First attacker by colour Them of a castling square q on the other side's back rank; the rays behind the rank
+// are empty and not looked at.
 template <Colour Them>
 uint8_t Square_Attacked_By(const Board& b, int q) {
     using Defender = Side<Side<Them>::them>;
     const uint64_t* enemy = Pieces<Them>(b);
-    const uint64_t straight = enemy[ROOK] | enemy[QUEEN];
-    const uint64_t diagonal = enemy[BISHOP] | enemy[QUEEN];
+    const uint64_t straight = Rook_Attacks(q, b.all_piece) & (enemy[ROOK] | enemy[QUEEN]);
+    const uint64_t diagonal = Bishop_Attacks(q, b.all_piece) & (enemy[BISHOP] | enemy[QUEEN]);
     uint8_t t;
     if constexpr (Them == BLACK) {
-        if ((t = Slider_On_Ray<Them, ray_north, Increasing>(b, q, straight))) return t;
-        if ((t = Slider_On_Ray<Them, ray_west, Decreasing>(b, q, straight))) return t;
-        if ((t = Slider_On_Ray<Them, ray_east, Increasing>(b, q, straight))) return t;
-        if ((t = Slider_On_Ray<Them, ray_north_east, Increasing>(b, q, diagonal))) return t;
-        if ((t = Slider_On_Ray<Them, ray_north_west, Increasing>(b, q, diagonal))) return t;
+        if ((t = First_On_Rays<Them, ray_north, ray_west, ray_east>(b, q, straight))) return t;
+        if ((t = First_On_Rays<Them, ray_north_east, ray_north_west>(b, q, diagonal))) return t;
     } else {
-        if ((t = Slider_On_Ray<Them, ray_west, Decreasing>(b, q, straight))) return t;
-        if ((t = Slider_On_Ray<Them, ray_south, Decreasing>(b, q, straight))) return t;
-        if ((t = Slider_On_Ray<Them, ray_east, Increasing>(b, q, straight))) return t;
-        if ((t = Slider_On_Ray<Them, ray_south_west, Decreasing>(b, q, diagonal))) return t;
-        if ((t = Slider_On_Ray<Them, ray_south_east, Decreasing>(b, q, diagonal))) return t;
+        if ((t = First_On_Rays<Them, ray_west, ray_south, ray_east>(b, q, straight))) return t;
+        if ((t = First_On_Rays<Them, ray_south_west, ray_south_east>(b, q, diagonal))) return t;
     }
     if (knight_attacks[q] & enemy[KNIGHT]) return KNIGHT;
     if (king_attacks[q] & enemy[KING]) return KING;
@@ -46,33 +44,26 @@ uint8_t Square_Attacked_By(const Board& b, int q) {
     return 0;
 }
 
-// First attacker of the king of colour Us, or 0; a side without a king is never attacked.
+// First attacker of the king of colour Us, or 0; a side without a king is never attacked. Whether any piece
+// attacks is settled from the attack sets at once; only then is the first attacker looked up, in the order
+// straight rays, diagonals, knight, king, pawn.
 template <Colour Us>
 uint8_t Is_King_Attacked(const Board& b) {
-    using S = Side<Us>;
-    constexpr Colour Them = S::them;
+    constexpr Colour Them = Side<Us>::them;
     const uint64_t* enemy = Pieces<Them>(b);
     if (!Pieces<Us>(b)[KING]) return 0;
     const int k = First_One(Pieces<Us>(b)[KING]);
-    const uint64_t straight = enemy[ROOK] | enemy[QUEEN];
-    const uint64_t diagonal = enemy[BISHOP] | enemy[QUEEN];
-    uint8_t t;
-    if ((t = Slider_On_Ray<Them, ray_north, Increasing>(b, k, straight))) return t;
-    if ((t = Slider_On_Ray<Them, ray_west, Decreasing>(b, k, straight))) return t;
-    if ((t = Slider_On_Ray<Them, ray_south, Decreasing>(b, k, straight))) return t;
-    if ((t = Slider_On_Ray<Them, ray_east, Increasing>(b, k, straight))) return t;
-    if ((t = Slider_On_Ray<Them, ray_north_east, Increasing>(b, k, diagonal))) return t;
-    if ((t = Slider_On_Ray<Them, ray_north_west, Increasing>(b, k, diagonal))) return t;
-    if ((t = Slider_On_Ray<Them, ray_south_west, Decreasing>(b, k, diagonal))) return t;
-    if ((t = Slider_On_Ray<Them, ray_south_east, Decreasing>(b, k, diagonal))) return t;
-    if (knight_attacks[k] & enemy[KNIGHT]) return KNIGHT;
-    if (king_attacks[k] & enemy[KING]) return KING;
-    // Pawns attack from the two forward diagonals; a king on its last rank has none.
-    if (Rank_Of(k) != S::last_rank) {
-        if (File_Of(k) != S::step_7_edge && (enemy[PAWN] & square_mask[k + S::step_7])) return PAWN;
-        if (File_Of(k) != S::step_9_edge && (enemy[PAWN] & square_mask[k + S::step_9])) return PAWN;
-    }
-    return 0;
+    const uint64_t straight = Rook_Attacks(k, b.all_piece) & (enemy[ROOK] | enemy[QUEEN]);
+    const uint64_t diagonal = Bishop_Attacks(k, b.all_piece) & (enemy[BISHOP] | enemy[QUEEN]);
+    const uint64_t knights = knight_attacks[k] & enemy[KNIGHT];
+    const uint64_t king = king_attacks[k] & enemy[KING];
+    const uint64_t pawns = pawn_threats<Us>[k] & enemy[PAWN];
+    if (!(straight | diagonal | knights | king | pawns)) return 0;
+    if (straight) return First_On_Rays<Them, ray_north, ray_west, ray_south, ray_east>(b, k, straight);
+    if (diagonal) return First_On_Rays<Them, ray_north_east, ray_north_west, ray_south_west, ray_south_east>(b, k, diagonal);
+    if (knights) return KNIGHT;
+    if (king) return KING;
+    return PAWN;
 }
 
 }  // namespace

@@ -55,6 +55,13 @@ constexpr Square_Table Single_Squares() {
     return table;
 }
 
+// The eight files (by == File_Of) or ranks (by == Rank_Of) as sets.
+constexpr std::array<uint64_t, 8> Lines(int (*by)(int)) {
+    std::array<uint64_t, 8> lines{};
+    for (int s = 0; s < 64; ++s) lines[by(s)] |= uint64_t{1} << s;
+    return lines;
+}
+
 }  // namespace square_rules
 
 inline constexpr Square_Table square_mask = square_rules::Single_Squares();
@@ -70,8 +77,14 @@ inline constexpr Square_Table ray_north_east = square_rules::Ray(1, 1);
 inline constexpr Square_Table ray_north_west = square_rules::Ray(-1, 1);
 inline constexpr Square_Table ray_south_east = square_rules::Ray(1, -1);
 inline constexpr Square_Table ray_south_west = square_rules::Ray(-1, -1);
+inline constexpr std::array<uint64_t, 8> file_mask = square_rules::Lines(File_Of);
+inline constexpr std::array<uint64_t, 8> rank_mask = square_rules::Lines(Rank_Of);
 inline constexpr Square_Table white_pawn_attacks = square_rules::Pawn_Attacks(1);
 inline constexpr Square_Table black_pawn_attacks = square_rules::Pawn_Attacks(-1);
+
+// The squares from which a step of the given size (positive up the board, negative down) lands in the set;
+// steps across the a/h edge are the caller's to exclude.
+constexpr uint64_t Step_Back(uint64_t set, int step) { return step > 0 ? set >> step : set << -step; }
 
 // Increasing rays meet their nearest piece at the lowest square, decreasing rays at the highest.
 enum class Ray_Direction : uint8_t { Increasing, Decreasing };

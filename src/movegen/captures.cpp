@@ -4,10 +4,9 @@
 #include "movegen/bits.h"
 #include "movegen/generate.h"
 #include "movegen/side.h"
+#include "movegen/sliders.h"
 
 namespace {
-
-using enum Ray_Direction;
 
 // The four promotions of one pawn to one square stand together, queen first: move text relies on it.
 template <Colour Us>
@@ -16,9 +15,9 @@ void Promotion_Moves(Move_List& list, int& n, int from, int to, int captured) {
     for (int kind = base; kind > base - 4; --kind) Append_Scored(list, n, Compose_Move(PAWN, to, from, kind, captured), kind);
 }
 
-// Captures of a pawn, knight or king onto the enemy squares of a jump table entry.
+// Captures of the enemy pieces in targets by the piece on from, in ascending order of the target square.
 template <Colour Us>
-void Jump_Captures(Move_List& list, int& n, const Board& b, int from, int piece, uint64_t targets) {
+void Captures_Onto(Move_List& list, int& n, const Board& b, int from, int piece, uint64_t targets) {
     const uint8_t* victims = Names<Side<Us>::them>(b);
     for (; targets; targets &= targets - 1) {
         const int to = First_One(targets);
@@ -27,33 +26,26 @@ void Jump_Captures(Move_List& list, int& n, const Board& b, int from, int piece,
     }
 }
 
-// At most one capture per ray: of its first piece, when that piece is a capturable enemy.
-template <Colour Us, const Square_Table& Ray, Ray_Direction D>
-void Ray_Capture(Move_List& list, int& n, const Board& b, int from, int piece) {
-    const uint64_t blockers = Ray[from] & b.all_piece;
-    if (!blockers) return;
-    const int to = Nearest<D>(blockers);
-    if (!(Occupancy<Side<Us>::them>(b) & square_mask[to])) return;
-    const int captured = Names<Side<Us>::them>(b)[to];
-    Append_Scored(list, n, Compose_Move(piece, to, from, KIND_CAPTURE, captured), 10 * captured - piece);
+// A slider's captures ray by ray in the order given. The targets are the enemies among the first pieces of its
+// rays, so each ray holds at most one.
+template <Colour Us, const Square_Table&... Rays>
+void Slider_Captures(Move_List& list, int& n, const Board& b, int from, int piece, uint64_t targets) {
+    if (!targets) return;
+    (Captures_Onto<Us>(list, n, b, from, piece, targets & Rays[from]), ...);
 }
 
 // Rays in the order north, west, south, east.
 template <Colour Us>
-void Rook_Ray_Captures(Move_List& list, int& n, const Board& b, int from, int piece) {
-    Ray_Capture<Us, ray_north, Increasing>(list, n, b, from, piece);
-    Ray_Capture<Us, ray_west, Decreasing>(list, n, b, from, piece);
-    Ray_Capture<Us, ray_south, Decreasing>(list, n, b, from, piece);
-    Ray_Capture<Us, ray_east, Increasing>(list, n, b, from, piece);
+void Rook_Ray_Captures(Move_List& list, int& n, const Board& b, int from, int piece, uint64_t enemy) {
+    Slider_Captures<Us, ray_north, ray_west, ray_south, ray_east>(list, n, b, from, piece,
+                                                                  Rook_Attacks(from, b.all_piece) & enemy);
 }
 
 // Rays in the order north-east, north-west, south-west, south-east.
 template <Colour Us>
-void Bishop_Ray_Captures(Move_List& list, int& n, const Board& b, int from, int piece) {
-    Ray_Capture<Us, ray_north_east, Increasing>(list, n, b, from, piece);
-    Ray_Capture<Us, ray_north_west, Increasing>(list, n, b, from, piece);
-    Ray_Capture<Us, ray_south_west, Decreasing>(list, n, b, from, piece);
-    Ray_Capture<Us, ray_south_east, Decreasing>(list, n, b, from, piece);
+void Bishop_Ray_Captures(Move_List& list, int& n, const Board& b, int from, int piece, uint64_t enemy) {
+    Slider_Captures<Us, ray_north_east, ray_north_west, ray_south_west, ray_south_east>(
+        list, n, b, from, piece, Bishop_Attacks(from, b.all_piece) & enemy);
 }
 
 // The victim of an en-passant capture stands behind the target square e.
@@ -63,12 +55,25 @@ void En_Passant(Move_List& list, int& n, const Board& b, int from, int e) {
     Append_Scored(list, n, Compose_Move(PAWN, e, from, KIND_EN_PASSANT, victim), 5);
 }
 
+// The pawns that have anything to add: those next to promotion, those with an enemy on a capture square (the
+// capture tables give pawns on the first and last ranks none), and, when en passant is open, those on its rank.
+template <Colour Us>
+uint64_t Pawns_With_Captures(const Board& b, uint64_t enemy) {
+    using S = Side<Us>;
+    const uint64_t pawns = Pieces<Us>(b)[PAWN];
+    const uint64_t takers = (Step_Back(enemy, S::step_9) & ~file_mask[S::step_9_edge]) |
+                            (Step_Back(enemy, S::step_7) & ~file_mask[S::step_7_edge]);
+    uint64_t busy = rank_mask[S::promotion_rank] | (takers & ~(rank_mask[0] | rank_mask[7]));
+    if (b.taking_passage_yes == 1) busy |= rank_mask[S::en_passant_rank];
+    return pawns & busy;
+}
+
 template <Colour Us>
 void Pawn_Captures(Move_List& list, int& n, const Board& b) {
     using S = Side<Us>;
     const uint64_t enemy = Occupancy<S::them>(b);
     const uint8_t* victims = Names<S::them>(b);
-    for (uint64_t pawns = Pieces<Us>(b)[PAWN]; pawns; pawns &= pawns - 1) {
+    for (uint64_t pawns = Pawns_With_Captures<Us>(b, enemy); pawns; pawns &= pawns - 1) {
         const int s = First_One(pawns);
         if (Rank_Of(s) == S::promotion_rank) {
             if (!(b.all_piece & square_mask[s + S::push])) Promotion_Moves<Us>(list, n, s, s + S::push, 0);
@@ -77,7 +82,7 @@ void Pawn_Captures(Move_List& list, int& n, const Board& b) {
                 Promotion_Moves<Us>(list, n, s, to, victims[to]);
             }
         } else {
-            Jump_Captures<Us>(list, n, b, s, PAWN, S::pawn_attacks[s] & enemy);
+            Captures_Onto<Us>(list, n, b, s, PAWN, S::pawn_attacks[s] & enemy);
         }
         if (b.taking_passage_yes == 1 && Rank_Of(s) == S::en_passant_rank) {
             const int e = b.taking_passage_y * 8 + b.taking_passage_x;
@@ -95,18 +100,18 @@ void Captures_Of(Move_List& list, const Board& b) {
     Pawn_Captures<Us>(list, n, b);
     for (uint64_t set = own[KNIGHT]; set; set &= set - 1) {
         const int s = First_One(set);
-        Jump_Captures<Us>(list, n, b, s, KNIGHT, knight_attacks[s] & enemy);
+        Captures_Onto<Us>(list, n, b, s, KNIGHT, knight_attacks[s] & enemy);
     }
-    for (uint64_t set = own[BISHOP]; set; set &= set - 1) Bishop_Ray_Captures<Us>(list, n, b, First_One(set), BISHOP);
-    for (uint64_t set = own[ROOK]; set; set &= set - 1) Rook_Ray_Captures<Us>(list, n, b, First_One(set), ROOK);
+    for (uint64_t set = own[BISHOP]; set; set &= set - 1) Bishop_Ray_Captures<Us>(list, n, b, First_One(set), BISHOP, enemy);
+    for (uint64_t set = own[ROOK]; set; set &= set - 1) Rook_Ray_Captures<Us>(list, n, b, First_One(set), ROOK, enemy);
     // A queen looks along the rook's rays first, then the bishop's.
     for (uint64_t set = own[QUEEN]; set; set &= set - 1) {
-        Rook_Ray_Captures<Us>(list, n, b, First_One(set), QUEEN);
-        Bishop_Ray_Captures<Us>(list, n, b, First_One(set), QUEEN);
+        Rook_Ray_Captures<Us>(list, n, b, First_One(set), QUEEN, enemy);
+        Bishop_Ray_Captures<Us>(list, n, b, First_One(set), QUEEN, enemy);
     }
     if (own[KING]) {
         const int k = First_One(own[KING]);
-        Jump_Captures<Us>(list, n, b, k, KING, king_attacks[k] & enemy);
+        Captures_Onto<Us>(list, n, b, k, KING, king_attacks[k] & enemy);
     }
     list.capture_count = list.move_count = static_cast<uint8_t>(n);
 }

@@ -4,10 +4,9 @@
 #include "movegen/bits.h"
 #include "movegen/generate.h"
 #include "movegen/side.h"
+#include "movegen/sliders.h"
 
 namespace {
-
-using enum Ray_Direction;
 
 // One quiet entry for each target square, ascending.
 void Quiet_Targets(Move_List& list, int& n, int from, int piece, uint64_t targets) {
@@ -15,29 +14,21 @@ void Quiet_Targets(Move_List& list, int& n, int from, int piece, uint64_t target
         Append_Quiet(list, n, Compose_Move(piece, First_One(targets), from, KIND_QUIET, 0));
 }
 
-// The empty squares of a ray up to its first piece, or the whole ray when nothing blocks it.
-template <const Square_Table& Ray, Ray_Direction D>
-uint64_t Free_Ray(const Board& b, int s) {
-    const uint64_t blockers = Ray[s] & b.all_piece;
-    if (!blockers) return Ray[s];
-    const int blocker = Nearest<D>(blockers);
-    return Ray[s] ^ Ray[blocker] ^ square_mask[blocker];
+// A slider's quiet moves ray by ray in the order given, each ray's squares ascending.
+template <const Square_Table&... Rays>
+void Slider_Moves(Move_List& list, int& n, int s, int piece, uint64_t targets) {
+    (Quiet_Targets(list, n, s, piece, targets & Rays[s]), ...);
 }
 
-// Rays in the order north, west, south, east.
+// Rays in the order north, west, south, east: the empty squares before each ray's first piece.
 void Rook_Ray_Moves(Move_List& list, int& n, const Board& b, int s, int piece) {
-    Quiet_Targets(list, n, s, piece, Free_Ray<ray_north, Increasing>(b, s));
-    Quiet_Targets(list, n, s, piece, Free_Ray<ray_west, Decreasing>(b, s));
-    Quiet_Targets(list, n, s, piece, Free_Ray<ray_south, Decreasing>(b, s));
-    Quiet_Targets(list, n, s, piece, Free_Ray<ray_east, Increasing>(b, s));
+    Slider_Moves<ray_north, ray_west, ray_south, ray_east>(list, n, s, piece, Rook_Attacks(s, b.all_piece) & ~b.all_piece);
 }
 
 // Rays in the order north-east, north-west, south-west, south-east.
 void Bishop_Ray_Moves(Move_List& list, int& n, const Board& b, int s, int piece) {
-    Quiet_Targets(list, n, s, piece, Free_Ray<ray_north_east, Increasing>(b, s));
-    Quiet_Targets(list, n, s, piece, Free_Ray<ray_north_west, Increasing>(b, s));
-    Quiet_Targets(list, n, s, piece, Free_Ray<ray_south_west, Decreasing>(b, s));
-    Quiet_Targets(list, n, s, piece, Free_Ray<ray_south_east, Decreasing>(b, s));
+    Slider_Moves<ray_north_east, ray_north_west, ray_south_west, ray_south_east>(list, n, s, piece,
+                                                                                Bishop_Attacks(s, b.all_piece) & ~b.all_piece);
 }
 
 template <Colour Us>
