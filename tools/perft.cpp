@@ -6,7 +6,7 @@
 #include <string>
 
 #include "board/board.h"
-#include "makemove/make.h"
+#include "makemove/colour_moves.h"
 #include "makemove/perft.h"
 #include "uci/output.h"
 
@@ -29,7 +29,7 @@ void Play(Board* b, Move m) {
     one.move[0] = m;
     one.move_count = 1;
     Undo_Record undo;
-    if (b->colour_move) Make_Move_White(b, &undo, &one, 0); else Make_Move_Black(b, &undo, &one, 0);
+    Make_Move_For(b->colour_move, b, &undo, &one, 0);
 }
 
 }  // namespace

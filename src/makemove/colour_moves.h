@@ -28,3 +28,12 @@ template <Colour Us> void Generate_All(Move_List* list, const Board* b) {
     Generate_Captures<Us>(list, b);
     Generate_Quiet<Us>(list, b);
 }
+
+// Make and unmake for code that learns the colour only at run time: colour is the side that moves (1 white,
+// 0 black), as colour_move gives it before the move.
+inline void Make_Move_For(uint8_t colour, Board* b, Undo_Record* undo, const Move_List* list, uint8_t index) {
+    if (colour) Make_Move<WHITE>(b, undo, list, index); else Make_Move<BLACK>(b, undo, list, index);
+}
+inline void Unmake_Move_For(uint8_t colour, Board* b, const Undo_Record* undo, const Move_List* list, uint8_t index) {
+    if (colour) Unmake_Move<WHITE>(b, undo, list, index); else Unmake_Move<BLACK>(b, undo, list, index);
+}

@@ -2,6 +2,7 @@
 #include "eval/eval.h"
 #include "hash/table.h"
 #include "makemove/zobrist.h"
+#include "search/check_extension.h"
 #include "search/colour_calls.h"
 #include "search/ordering.h"
 #include "search/pv.h"
@@ -19,13 +20,6 @@ constexpr int32_t futility_margin[8] = {130, 130, 300, 300, 300, 300, 300, 300};
 // them), and nodes with fewer than LMR_MIN_REMAINING plies to the horizon.
 constexpr uint8_t LMR_SPARED_AFTER_CAPTURES = 2;
 constexpr int LMR_MIN_REMAINING = 3;
-
-// Every checking move is searched one ply deeper; the child learns that it is in check.
-template <Colour Us>
-void Check_Extension(const Board* b, uint8_t depth, uint8_t* child_depth, uint8_t* gives_check) {
-    *gives_check = King_Attacked<Opposite(Us)>(b) ? 1 : 0;
-    if (*gives_check) *child_depth = depth + 1;
-}
 
 // A quiet position far beyond the far bound near the horizon is not searched.
 template <Colour Us>

@@ -1,6 +1,5 @@
 // Iterative deepening: the whole search of one "go", its limits, its self-tests and its answer.
 #include <cstdio>
-#include <cstring>
 
 #include "makemove/perft.h"
 #include "makemove/zobrist.h"
@@ -28,13 +27,13 @@ struct Iteration_Result {
 void Keep_Result(Iteration_Result* result, int32_t score) {
     result->valid = true;
     result->score = score;
-    std::memcpy(&result->line, &pv, sizeof pv);
+    PV_Save(&result->line);
     result->from = best_from;
     result->to = best_to;
 }
 
 void Restore_Result(const Iteration_Result& result) {
-    std::memcpy(&pv, &result.line, sizeof pv);
+    PV_Restore(&result.line);
     best_from = result.from;
     best_to = result.to;
 }

@@ -4,6 +4,7 @@
 
 #include "hash/table.h"
 #include "makemove/zobrist.h"
+#include "search/check_extension.h"
 #include "search/colour_calls.h"
 #include "search/driver.h"
 #include "search/ordering.h"
@@ -14,12 +15,6 @@
 bool root_has_result = false;
 
 namespace {
-
-void Copy_Line(PV_Record* destination, const PV_Record* source) {
-    std::memcpy(destination->move, source->move, sizeof(Move) * source->length);
-    destination->score_move = source->score_move;
-    destination->length = source->length;
-}
 
 template <Colour Us>
 int32_t Root_Search(Move_List* list, Board* b, uint8_t depth) {
@@ -61,8 +56,9 @@ int32_t Root_Search(Move_List* list, Board* b, uint8_t depth) {
         Update_Hash_Key(b, Us, list, i, &undo);
         search_keys[1] = b->hash_key;
 
-        const uint8_t gives_check = King_Attacked<Them>(b) ? 1 : 0;
-        const uint8_t child_depth = gives_check ? depth + 1 : depth;
+        uint8_t child_depth = depth;
+        uint8_t gives_check;
+        Check_Extension<Us>(b, depth, &child_depth, &gives_check);
         const int32_t kind = Move_Kind_Of(list->move[i]);
         Window full{-INFINITE_SCORE, INFINITE_SCORE};
         Mover::Near(full) = best;
@@ -85,7 +81,7 @@ int32_t Root_Search(Move_List* list, Board* b, uint8_t depth) {
             best_to = static_cast<uint8_t>(Move_To(list->move[i]));
             best = s;
             best_index = i;
-            Copy_Line(&best_line, &pv);
+            PV_Save(&best_line);
             if (s != pv.score_move) std::fputs(Us == WHITE ? "ERROR white value \n" : "ERROR black value \n", stdout);
         }
         ++number;
@@ -106,7 +102,7 @@ int32_t Root_Search(Move_List* list, Board* b, uint8_t depth) {
     if (!root_has_result) return best;
 
     // 11-13. The best line becomes the principal variation and the result goes to the table.
-    Copy_Line(&pv, &best_line);
+    PV_Restore(&best_line);
     if (search_control.stop == 0) {
         Hash_Store_Move(Hash_Index(key), Hash_Check(key), list, best_index, depth);
         Hash_Store_Score(Hash_Index(key), Hash_Check(key), best, HASH_FAILED, depth);

@@ -5,9 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "makemove/make.h"
+#include "makemove/colour_moves.h"
 #include "makemove/zobrist.h"
-#include "movegen/generate.h"
 #include "movegen/move.h"
 #include "search/repetition.h"
 #include "text/text.h"
@@ -47,24 +46,12 @@ void Record_Key(Board* bitboard, int n) {
     game_key_count = static_cast<uint16_t>(n);
 }
 
-}  // namespace
-
-void Play_Move_Text(Board* bitboard, const char* text) {
-    const int from = Square_Of(text[1], text[2]);
-    const int to = Square_Of(text[3], text[4]);
-    const char letter = text[5];
-    const int offset = letter == 0 ? 0 : Promotion_Offset(letter);
-    if (from < 0 || to < 0 || offset < 0) return Warn_Moves_Error();
-
+// Makes the generated move of the side to move that goes from one square to the other (the promotion at offset
+// after the first of them when a letter names one); a warning when there is none.
+template <Colour Us>
+void Play_Named_Move(Board* b, int from, int to, char letter, int offset) {
     Move_List list;
-    const bool white = bitboard->colour_move == 1;
-    if (white) {
-        Generate_Captures_White(&list, bitboard);
-        Generate_Quiet_White(&list, bitboard);
-    } else {
-        Generate_Captures_Black(&list, bitboard);
-        Generate_Quiet_Black(&list, bitboard);
-    }
+    Generate_All<Us>(&list, b);
 
     int index = 0;
     while (index < list.move_count && (Move_From(list.move[index]) != from || Move_To(list.move[index]) != to)) ++index;
@@ -79,10 +66,19 @@ void Play_Move_Text(Board* bitboard, const char* text) {
     }
 
     Undo_Record undo;
-    if (white)
-        Make_Move_White(bitboard, &undo, &list, static_cast<uint8_t>(index));
-    else
-        Make_Move_Black(bitboard, &undo, &list, static_cast<uint8_t>(index));
+    Make_Move<Us>(b, &undo, &list, static_cast<uint8_t>(index));
+}
+
+}  // namespace
+
+void Play_Move_Text(Board* bitboard, const char* text) {
+    const int from = Square_Of(text[1], text[2]);
+    const int to = Square_Of(text[3], text[4]);
+    const char letter = text[5];
+    const int offset = letter == 0 ? 0 : Promotion_Offset(letter);
+    if (from < 0 || to < 0 || offset < 0) return Warn_Moves_Error();
+    if (bitboard->colour_move == 1) Play_Named_Move<WHITE>(bitboard, from, to, letter, offset);
+    else Play_Named_Move<BLACK>(bitboard, from, to, letter, offset);
 }
 
 void Position_Command(Board* bitboard, const char* line) {

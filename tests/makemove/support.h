@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "makemove/colour_moves.h"
 #include "makemove/make.h"
 #include "makemove/zobrist.h"
 #include "movegen/bits.h"
@@ -67,14 +68,12 @@ inline int Find_Move(const Move_List& list, const std::string& text) {
 }
 
 inline void Make(Board& b, Undo_Record& undo, const Move_List& list, int i) {
-    if (b.colour_move) Make_Move_White(&b, &undo, &list, static_cast<uint8_t>(i));
-    else Make_Move_Black(&b, &undo, &list, static_cast<uint8_t>(i));
+    Make_Move_For(b.colour_move, &b, &undo, &list, static_cast<uint8_t>(i));
 }
 
 // mover is the colour that made the move.
 inline void Unmake(Board& b, uint8_t mover, const Undo_Record& undo, const Move_List& list, int i) {
-    if (mover) Unmake_Move_White(&b, &undo, &list, static_cast<uint8_t>(i));
-    else Unmake_Move_Black(&b, &undo, &list, static_cast<uint8_t>(i));
+    Unmake_Move_For(mover, &b, &undo, &list, static_cast<uint8_t>(i));
 }
 
 struct Perft_Position {
