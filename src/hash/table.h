@@ -30,8 +30,10 @@ struct Hash_Bucket {
     Score_Slot score_slot;
 };
 
+// For the life of the process once created; "setoption" resizes it, "uci" and "ucinewgame" clear it.
 extern Hash_Bucket* hash_table;
 extern uint64_t hash_mask;
+// Per game: 0 after "uci" and "ucinewgame"; every "go" advances it (Begin_Search).
 extern uint8_t hash_age;
 
 inline uint64_t Hash_Index(uint64_t key) { return (key & 0xFFFFFFFFULL) & hash_mask; }

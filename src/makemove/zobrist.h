@@ -14,7 +14,8 @@ inline constexpr uint64_t KEY_BLACK_KINGSIDE = 0x1877B67E57A764D5ULL;
 inline constexpr uint64_t KEY_BLACK_QUEENSIDE = 0xD4490AD346F14431ULL;
 inline constexpr uint64_t KEY_EN_PASSANT = 0x6BE8C34538F83F11ULL;
 
-// Indexed by colour (0 black, 1 white), piece type and square; zero until the first draw.
+// Indexed by colour (0 black, 1 white), piece type and square; zero until the first draw. For the life of the
+// process: every "uci" draws the table again, continuing the generator's sequence.
 extern uint64_t zobrist_key[2][7][64];
 
 // Draws a fresh table from the engine's own generator, continuing its sequence.

@@ -3,6 +3,7 @@
 
 #include "makemove/perft.h"
 #include "makemove/zobrist.h"
+#include "search/begin.h"
 #include "search/colour_calls.h"
 #include "search/driver.h"
 #include "search/limits.h"
@@ -44,16 +45,9 @@ void Report_Key_Error(const Board* b, uint64_t key) {
 
 template <Colour Us>
 void Deepen(Board* b, const Search_Limits& limits) {
-    // 2-5. Material, key, the search path's keys and the stop flag.
-    b->value_white_material = static_cast<uint16_t>(White_Material_Sum(b));
-    b->value_black_material = static_cast<uint16_t>(Black_Material_Sum(b));
+    // 2-5. Begin_Search has counted the material, the key and the search path's keys: kept for the self-tests.
     const int32_t material = b->value_white_material - b->value_black_material;
-    Compute_Hash_Key(b);
     const uint64_t key = b->hash_key;
-    for (int i = 0; i <= MAX_PLY; ++i) search_keys[i] = static_cast<uint64_t>(i);
-    search_keys[0] = key;
-    search_control.poll_count = 0;
-    search_control.stop = 0;
 
     // 6. The root moves, generated once for every iteration.
     Move_List list;
@@ -63,9 +57,7 @@ void Deepen(Board* b, const Search_Limits& limits) {
     Iteration_Result last{};
     bool mate = false;
     for (uint8_t d = 1; d <= limits.max_depth && !mate && d <= DEEPEST_ITERATION && search_control.stop == 0; ++d) {
-        root_nodes = 0;
-        search_control.nodes = 0;
-        iteration_start = Clock_Milliseconds();
+        Begin_Iteration();
         int32_t score = Us == WHITE ? Root_Search_White(&list, b, d) : Root_Search_Black(&list, b, d);
         double elapsed = (Clock_Milliseconds() - iteration_start) / 1000.0;
         if (elapsed < 0.01) elapsed = 0.01;
@@ -124,13 +116,11 @@ void Iterative_Deepening(Board* bitboard, uint8_t movestogo, uint8_t infinite, d
     go.depth = depth;
     go.nodes = node_limit;
     const Search_Limits limits = Compute_Limits(go, bitboard->colour_move, game_key_count);
-    search_control.time_limit = limits.time_limit;
-    search_guard = Search_Guard{Clock_Milliseconds(), node_limit, 0, limits.open_ended, false, 0};
+    Begin_Search(bitboard, limits, node_limit);
 
     // Without both kings there is no game to search.
     if (!Both_Kings_Present(bitboard)) {
         std::fputs("WARNING ! no king on the board\n", stdout);
-        search_control.stop = 0;  // nothing has stopped this search yet
         Wait_For_Stop();
         std::fputs("bestmove (none)\n", stdout);
         std::fflush(stdout);

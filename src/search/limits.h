@@ -35,6 +35,7 @@ struct Search_Guard {
     uint16_t leaf_count;       // horizon and quiescence positions since the last check
 };
 
+// Per go: set by Begin_Search; nodes_before grows with every finished iteration.
 extern Search_Guard search_guard;
 
 // Raises the stop flag once the hard time limit or the node budget has passed.

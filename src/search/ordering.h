@@ -6,6 +6,7 @@
 #include "movegen/move.h"
 #include "search/control.h"
 
+// Per iteration: cleared by Begin_Iteration; indexed by ply.
 extern Move killer_1[MAX_PLY + 1];
 extern Move killer_2[MAX_PLY + 1];
 

@@ -12,7 +12,10 @@ struct PV_Record {
     uint8_t length;
 };
 
+// The line of the last node on the principal variation that finished; after an iteration, the root's line
+// (the driver puts the last finished iteration's line back when a stop cut the next one short).
 extern PV_Record pv;
+// The moves of the path being searched, written ply by ply on the principal variation; no reset needed.
 extern PV_Record current_line;
 
 void PV_From_Line(uint8_t ply, int32_t score);

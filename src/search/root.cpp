@@ -1,6 +1,5 @@
 // One iteration over the root moves: a principal-variation search of every legal move, with its report.
 #include <cstdio>
-#include <cstring>
 
 #include "hash/table.h"
 #include "makemove/zobrist.h"
@@ -20,19 +19,16 @@ template <Colour Us>
 int32_t Root_Search(Move_List* list, Board* b, uint8_t depth) {
     using Mover = Side_Window<Us>;
     constexpr Colour Them = Opposite(Us);
-    root_has_result = false;
 
-    // 1-7. Set-up: fresh killers, the previous iteration's order with the hash move first, a snapshot.
+    // 1-7. Set-up (Begin_Iteration has cleared the killers and the result): the previous iteration's order
+    // with the hash move first, and a snapshot.
     if (search_control.stop == 1) return 0;
-    std::memset(killer_1, 0, sizeof killer_1);
-    std::memset(killer_2, 0, sizeof killer_2);
     Sort_Captures(list);
     const uint64_t key = b->hash_key;
     Move hash_move;
     if (Hash_Move(key, &hash_move)) Hash_Move_To_Front(list, hash_move);
     Board test;
     Copy_Board(&test, b);
-    search_control.null_move_on = 1;
 
     int32_t best = Mover::worst;
     uint8_t best_index = 0;

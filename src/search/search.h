@@ -6,7 +6,8 @@
 #include "board/board.h"
 #include "search/control.h"
 
-// Every position the search enters, quiescence included: the count other engines report as nodes.
+// Every position the search enters, quiescence included: the count other engines report as nodes. For the
+// life of the process: it only grows, and the bench reads its differences.
 extern uint64_t positions_visited;
 
 int32_t Search_White(Search_Control* control, Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth,

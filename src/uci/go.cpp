@@ -1,9 +1,8 @@
-// The "go" command: its parameters, the age of the table, and the search.
+// The "go" command: its parameters, and the search.
 #include "uci/go.h"
 
 #include <cstring>
 
-#include "hash/table.h"
 #include "search/driver.h"
 #include "search/limits.h"
 #include "text/text.h"
@@ -62,7 +61,6 @@ Go_Parameters Parse_Go(const char* line) {
 
 void Go_Command(Board* bitboard, const char* line) {
     const Go_Parameters go = Parse_Go(line);
-    hash_age = hash_age <= 250 ? hash_age + 1 : 1;
     Iterative_Deepening(bitboard, go.movestogo, go.infinite, go.wtime, go.btime, go.winc, go.binc, go.movetime,
                         go.depth, go.nodes);
 }

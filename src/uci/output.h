@@ -6,6 +6,8 @@
 #include "movegen/move.h"
 #include "search/pv.h"
 
+// The last root report's score and depth, for the life of the process: the next search's first report is
+// compared with the previous search's last.
 extern int32_t last_info_score;
 extern uint8_t last_info_depth;
 
