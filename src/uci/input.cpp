@@ -1,39 +1,32 @@
 // Standard input through the process's own buffer: lines for the command loop, a non-blocking look for the poll.
+// The system's side of both sits behind the platform layer.
 #include "uci/input.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <string>
+
+#include "platform/platform.h"
 
 namespace {
 
 char buffer[LINE_BUFFER];
 int buffer_start = 0;  // first unread byte
-int buffer_end = 0;    // one past the last byte read from the descriptor
-bool descriptor_ended = false;
+int buffer_end = 0;    // one past the last byte read from the system
+bool system_ended = false;
 Read_Status failure = Read_Status::Line;  // End or Too_Long once a read has failed for good
 
 std::deque<std::string> deferred;
 
-// Refills the buffer when it is empty; false when the descriptor has nothing more to give.
+// Refills the buffer when it is empty; false when standard input has nothing more to give.
 bool Fill_Buffer() {
     if (buffer_start < buffer_end) return true;
-    if (descriptor_ended) return false;
-    buffer_start = buffer_end = 0;
-    for (;;) {
-        const ssize_t got = read(0, buffer, sizeof buffer);
-        if (got > 0) {
-            buffer_end = static_cast<int>(got);
-            return true;
-        }
-        if (got < 0 && errno == EINTR) continue;
-        descriptor_ended = true;  // end of input, or a read error: nothing more will come
-        return false;
-    }
+    if (system_ended) return false;
+    buffer_start = 0;
+    buffer_end = Read_Input(buffer, sizeof buffer);
+    if (buffer_end > 0) return true;
+    system_ended = true;  // end of input, or a read error: nothing more will come
+    return false;
 }
 
 // Sets the lasting failure and returns it.
@@ -75,13 +68,10 @@ Read_Status Read_Line(char* line) {
 uint32_t Input_Waiting() {
     if (buffer_start < buffer_end) return static_cast<uint32_t>(buffer_end - buffer_start);
     if (Input_Ended()) return 1;
-    pollfd descriptor{0, POLLIN, 0};
-    if (poll(&descriptor, 1, 0) <= 0) return 0;
-    // A hang-up, an error or a closed descriptor also counts: the next read returns at once.
-    return (descriptor.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0 ? 1 : 0;
+    return Input_Ready() ? 1 : 0;
 }
 
-bool Input_Ended() { return failure != Read_Status::Line || (descriptor_ended && buffer_start == buffer_end); }
+bool Input_Ended() { return failure != Read_Status::Line || (system_ended && buffer_start == buffer_end); }
 
 void Defer_Line(const char* line) { deferred.emplace_back(line); }
 

@@ -11,7 +11,7 @@ enum class Read_Status : uint8_t { Line, End, Too_Long };
 // A last line without a line feed is delivered; after End or Too_Long every later read fails the same way.
 Read_Status Read_Line(char* line);
 
-// Returns at once: non-zero when unread bytes wait in the process buffer or on the descriptor, or input has ended.
+// Returns at once: non-zero when unread bytes wait in the process buffer or with the system, or input has ended.
 uint32_t Input_Waiting();
 
 // True once end of input has been met.

@@ -6,6 +6,7 @@
 
 #include "hash/table.h"
 #include "makemove/zobrist.h"
+#include "platform/platform.h"
 #include "text/text.h"
 #include "uci/go.h"
 #include "uci/input.h"
@@ -78,8 +79,7 @@ void Dispatch_Command(const char* line, Board* bitboard) {
 int Command_Loop() {
     Board board;
     Clear_Board(&board);
-    // Every line reaches the reader as soon as it is complete.
-    std::setvbuf(stdout, nullptr, _IOLBF, LINE_BUFFER);
+    Set_Up_Streams();
     static char line[LINE_BUFFER];
     for (;;) {
         // Lines a search read but left for the loop come before anything still unread.

@@ -1,0 +1,15 @@
+// What differs between operating systems, and nothing else: the standard streams at start-up, reading standard
+// input, and looking without waiting whether input is there. One source file per system implements it.
+#pragma once
+
+// Sets up standard output so that every line reaches the reader as soon as it is complete, with its bytes
+// unchanged. Called once, before anything is written.
+void Set_Up_Streams();
+
+// Reads up to capacity bytes of standard input into buffer, waiting until at least one is there. Returns the
+// count read, or 0 at the end of input or on a read that failed (which nothing after can mend).
+int Read_Input(char* buffer, int capacity);
+
+// Returns at once, without reading: true when the next Read_Input would not wait, because input is waiting or
+// because standard input has ended.
+bool Input_Ready();
