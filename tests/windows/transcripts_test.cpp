@@ -1,0 +1,60 @@
+// The recorded sessions replayed through Windows pipes, as a GUI starts the engine: the same bytes as on any
+// other system but for the speed figure. Lines end in a line feed alone, so line ends are compared too.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "windows/engine_process.h"
+#include "windows/engine_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path TRANSCRIPTS = fs::path(ORLEM_SHARED_DATA) / "transcripts";
+
+std::string Read_File(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+std::vector<std::string> Transcript_Names() {
+    std::vector<std::string> names;
+    if (fs::is_directory(TRANSCRIPTS))
+        for (const fs::directory_entry& entry : fs::directory_iterator(TRANSCRIPTS))
+            if (entry.path().extension() == ".in") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Windows_Transcripts, DirectoryHoldsSessions) { EXPECT_FALSE(Transcript_Names().empty()) << TRANSCRIPTS; }
+
+class Windows_Transcript : public testing::TestWithParam<std::string> {};
+
+TEST_P(Windows_Transcript, OutputMatchesTheRecord) {
+    const fs::path base = TRANSCRIPTS / GetParam();
+    const std::string expected = Mask_Nps(Read_File(fs::path(base).replace_extension(".out")));
+    ASSERT_FALSE(expected.empty());
+    const Engine_Result r = Run_Engine(Read_File(fs::path(base).replace_extension(".in")), {.timeout_ms = 600000});
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.errors, "");
+    const std::string actual = Mask_Nps(r.output);
+    EXPECT_TRUE(actual == expected) << First_Difference(actual, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shared, Windows_Transcript, testing::ValuesIn(Transcript_Names()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+}  // namespace
