@@ -9,6 +9,7 @@
 
 #include "board/board.h"
 #include "hash/table.h"
+#include "platform/platform.h"
 #include "search/limits.h"
 #include "search/search.h"
 #include "uci/go.h"
@@ -61,7 +62,7 @@ struct Silenced_Output {
     Silenced_Output() {
         std::fflush(stdout);
         saved = dup(1);
-        const int null = open("/dev/null", O_WRONLY);
+        const int null = open(NULL_DEVICE, O_WRONLY);
         dup2(null, 1);
         close(null);
     }
@@ -75,6 +76,7 @@ struct Silenced_Output {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Set_Up_Streams();  // as the engine writes: lines end in a line feed on every system
     const int depth = argc > 1 ? std::atoi(argv[1]) : DEFAULT_DEPTH;
     if (depth < 1 || depth > 50) {
         std::fprintf(stderr, "usage: orlem-bench [DEPTH 1..50, default %d]\n", DEFAULT_DEPTH);

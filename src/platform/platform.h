@@ -13,3 +13,6 @@ int Read_Input(char* buffer, int capacity);
 // Returns at once, without reading: true when the next Read_Input would not wait, because input is waiting or
 // because standard input has ended.
 bool Input_Ready();
+
+// The name of the device that takes whatever is written to it and keeps nothing.
+extern const char* const NULL_DEVICE;

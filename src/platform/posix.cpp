@@ -14,6 +14,8 @@ constexpr int STANDARD_INPUT = 0;
 
 }  // namespace
 
+const char* const NULL_DEVICE = "/dev/null";
+
 void Set_Up_Streams() { std::setvbuf(stdout, nullptr, _IOLBF, OUTPUT_BUFFER); }
 
 int Read_Input(char* buffer, int capacity) {
