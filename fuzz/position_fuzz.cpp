@@ -9,6 +9,7 @@
 #include "eval/eval.h"
 #include "fuzz/harness.h"
 #include "makemove/colour_moves.h"
+#include "makemove/legality.h"
 #include "makemove/make.h"
 #include "makemove/zobrist.h"
 #include "movegen/generate.h"
@@ -46,12 +47,14 @@ template <Colour Us> void Check_Moves(Board* b) {
     Require(list.capture_count <= list.move_count, "captures counted beyond the list");
     Board before;
     std::memcpy(&before, b, sizeof before);
+    const uint64_t exposed = Exposed_Squares<Us>(b);
     for (uint8_t i = 0; i < list.move_count; ++i) {
         Require(Entry_Fits<Us>(*b, list.move[i]), "generated entry does not fit the board");
         Undo_Record undo;
         Make_Move<Us>(b, &undo, &list, i);
         Require(b->colour_move == Opposite(Us), "make did not pass the move");
-        King_Attacked<Us>(b);
+        Require(!King_Attacked<Us>(b) || Needs_King_Test(exposed, list.move[i]),
+                "a move left its king attacked although the legality shortcut let it pass untested");
         King_Attacked<Opposite(Us)>(b);
         Update_Hash_Key(b, Us, &list, i, &undo);
         const uint64_t updated = b->hash_key;

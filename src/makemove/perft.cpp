@@ -2,6 +2,7 @@
 #include "makemove/perft.h"
 
 #include "makemove/colour_moves.h"
+#include "makemove/legality.h"
 
 namespace {
 
@@ -10,11 +11,12 @@ uint64_t Perft_Walk(Board* b, int depth) {
     Move_List list;
     Generate_All<Us>(&list, b);
     uint64_t nodes = 0;
+    const uint64_t exposed = Exposed_Squares<Us>(b);
     for (int i = 0; i < list.move_count; ++i) {
         const uint8_t index = static_cast<uint8_t>(i);
         Undo_Record undo;
         Make_Move<Us>(b, &undo, &list, index);
-        if (!King_Attacked<Us>(b)) nodes += depth == 1 ? 1 : Perft_Walk<Opposite(Us)>(b, depth - 1);
+        if (!Needs_King_Test(exposed, list.move[i]) || !King_Attacked<Us>(b)) nodes += depth == 1 ? 1 : Perft_Walk<Opposite(Us)>(b, depth - 1);
         Unmake_Move<Us>(b, &undo, &list, index);
     }
     return nodes;

@@ -1,6 +1,7 @@
 // The principal-variation alpha-beta search below the root; white maximises, black minimises.
 #include "eval/eval.h"
 #include "hash/table.h"
+#include "makemove/legality.h"
 #include "makemove/zobrist.h"
 #include "search/check_extension.h"
 #include "search/colour_calls.h"
@@ -94,10 +95,11 @@ int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, 
     uint8_t best_index = 0;
     uint8_t bound_index = 0;
     PV_Record line;
+    const uint64_t exposed = Exposed_Squares<Us>(b);
     for (int i = 0; i < list.move_count; ++i) {
         Undo_Record undo;
         Make_Move<Us>(b, &undo, &list, i);
-        if (King_Attacked<Us>(b)) {
+        if (Needs_King_Test(exposed, list.move[i]) && King_Attacked<Us>(b)) {
             Unmake_Move<Us>(b, &undo, &list, i);
             continue;
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "makemove/legality.h"
 #include "makemove/support.h"
 #include "movegen/generate.h"
 
@@ -45,6 +46,7 @@ std::string Board_Faults(const Board& b) {
 uint64_t Checked_Walk(Board& b, int depth) {
     const Move_List list = Generate_All(b);
     const uint8_t mover = b.colour_move;
+    const uint64_t exposed = mover ? Exposed_Squares<WHITE>(&b) : Exposed_Squares<BLACK>(&b);
     uint64_t leaves = 0;
     for (int i = 0; i < list.move_count; ++i) {
         const Board before = b;
@@ -55,7 +57,10 @@ uint64_t Checked_Walk(Board& b, int depth) {
         EXPECT_EQ(b.hash_key, before.hash_key);
         const std::string faults = Board_Faults(b);
         if (!faults.empty()) ADD_FAILURE() << Entry_Text(list, i, false) << " after make: " << faults;
-        if (!(mover ? King_Attacked_White(&b) : King_Attacked_Black(&b))) {
+        const bool attacked = mover ? King_Attacked_White(&b) : King_Attacked_Black(&b);
+        if (attacked && !Needs_King_Test(exposed, list.move[i]))
+            ADD_FAILURE() << Entry_Text(list, i, false) << ": left its king attacked past the legality shortcut";
+        if (!attacked) {
             Update_Hash_Key(&b, mover, &list, static_cast<uint8_t>(i), &undo);
             Board scratch = b;
             Compute_Hash_Key(&scratch);
@@ -81,6 +86,30 @@ TEST(MakeUnmake, EveryMoveOfPerftTrees) {
         Board b = Searchable_Board(p.fen.c_str());
         Compute_Hash_Key(&b);
         EXPECT_EQ(Checked_Walk(b, depth), p.counts[depth - 1]);
+    }
+}
+
+// Positions in which a move can uncover its own king: an en-passant capture that opens a diagonal its pawn
+// does not stand on, one that empties a rank of two pawns, a king in check next to castling rights, a pinned
+// knight and a pinned pawn. The walk also checks that every move found illegal was one the legality shortcut
+// sends to the full test; the counts are those of the plain full test.
+TEST(MakeUnmake, MovesThatCanUncoverTheKing) {
+    Keys_Drawn();
+    const struct {
+        const char* fen;
+        uint64_t leaves;  // at depth 3
+    } cases[] = {
+        {"6b1/8/8/3pP3/8/8/K7/7k w - d6 0 1", 251},
+        {"7k/8/8/K1pP3r/8/8/8/8 w - c6 0 1", 438},
+        {"4k3/8/8/8/8/8/4r3/R3K2R w KQ - 0 1", 842},
+        {"4k3/4r3/8/1b6/8/8/3N4/4K3 w - - 0 1", 563},
+        {"4k3/8/8/8/1b6/8/3P4/4K3 w - - 0 1", 398},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fen);
+        Board b = Searchable_Board(c.fen);
+        Compute_Hash_Key(&b);
+        EXPECT_EQ(Checked_Walk(b, 3), c.leaves);
     }
 }
 

@@ -1,0 +1,48 @@
+// Which made moves can have left the mover's own king attacked: settled once per position, so that most moves
+// need no check test after they are made.
+#pragma once
+
+#include <cstdint>
+
+#include "board/board.h"
+#include "makemove/colour_moves.h"
+#include "movegen/bits.h"
+#include "movegen/move.h"
+
+namespace legality_rules {
+
+// Every square of the four straight (or the four diagonal) rays from each square.
+constexpr Square_Table Lines(const Square_Table& a, const Square_Table& b, const Square_Table& c, const Square_Table& d) {
+    Square_Table table{};
+    for (int s = 0; s < 64; ++s) table[s] = a[s] | b[s] | c[s] | d[s];
+    return table;
+}
+
+}  // namespace legality_rules
+
+inline constexpr Square_Table straight_lines = legality_rules::Lines(ray_north, ray_west, ray_south, ray_east);
+inline constexpr Square_Table diagonal_lines =
+    legality_rules::Lines(ray_north_east, ray_north_west, ray_south_west, ray_south_east);
+
+// The squares that a piece of colour Us cannot leave without testing its king afterwards. With the king
+// attacked now, that is every square. Otherwise the king can only be uncovered: the moving piece must have
+// stood between it and an enemy slider, so on one of the king's lines that holds a slider moving along it.
+// Without a king there is nothing to test.
+template <Colour Us>
+uint64_t Exposed_Squares(const Board* b) {
+    const uint64_t king = Pieces<Us>(*b)[KING];
+    if (!king) return 0;
+    if (King_Attacked<Us>(b)) return ~uint64_t{0};
+    const int k = First_One(king);
+    const uint64_t* enemy = Pieces<Opposite(Us)>(*b);
+    uint64_t exposed = 0;
+    if (straight_lines[k] & (enemy[ROOK] | enemy[QUEEN])) exposed |= straight_lines[k];
+    if (diagonal_lines[k] & (enemy[BISHOP] | enemy[QUEEN])) exposed |= diagonal_lines[k];
+    return exposed;
+}
+
+// Whether the move, made from a position with the given exposed squares, needs its king tested: it left an
+// exposed square, or it is a king move, or an en-passant capture, which empties the victim's square too.
+inline bool Needs_King_Test(uint64_t exposed, Move m) {
+    return (exposed & square_mask[Move_From(m)]) || Move_Piece(m) == KING || Move_Kind_Of(m) == KIND_EN_PASSANT;
+}
