@@ -62,3 +62,11 @@ inline bool Hash_Move(uint64_t key, Move* move) {
     *move = slot.move;
     return true;
 }
+
+// Starts loading the key's bucket into the cache, so that the probe of the position about to be searched does
+// not wait for memory. A bucket may straddle two cache lines: both are asked for.
+inline void Hash_Prefetch(uint64_t key) {
+    const char* bucket = reinterpret_cast<const char*>(&hash_table[Hash_Index(key)]);
+    __builtin_prefetch(bucket);
+    __builtin_prefetch(bucket + sizeof(Hash_Bucket) - 1);
+}

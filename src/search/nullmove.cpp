@@ -58,6 +58,7 @@ int32_t Null_Move_Test(Search_Control* control, Board* b, Window w, uint8_t dept
 
     // 2-5. Pass, let the opponent search shallower with the null window at the far bound, and take it back.
     const Null_Undo undo = Make_Null_Move(b, node_key);
+    Hash_Prefetch(b->hash_key);
     search_keys[ply + 1] = b->hash_key;  // the child's repetition test looks at its own position
     const uint64_t nodes = control->nodes;
     const int32_t s = Search<Them>(control, b, Mover::Null_Window(Mover::Near(w)), depth - NULL_MOVE_REDUCTION,
