@@ -10,9 +10,15 @@ Search_Guard search_guard;
 namespace {
 
 constexpr double NO_BUDGET = -1;
-// Time kept back from a hard limit for the reply to reach the other side.
+// Time kept back from a hard limit for the reply to reach the other side. On a loaded machine the process can wait
+// tens of milliseconds to run between its stop and the manager's read: with two games on two cores and one more
+// busy process, a tenth of the replies came more than 24 ms after the limit.
 constexpr double MOVETIME_MARGIN = 0.05;
-constexpr double CLOCK_MARGIN = 0.05;
+// A short movetime keeps at least half of itself for the search.
+constexpr double MOVETIME_MARGIN_SHARE = 0.5;
+// Time on the clock is never spent below this reserve: a move that overruns loses the game, and on long
+// controls a tenth of a second is nothing.
+constexpr double CLOCK_MARGIN = 0.1;
 // Never spend more than this share of the time left on the clock on one move.
 constexpr double CLOCK_SHARE = 0.25;
 constexpr double SHORTEST_LIMIT = 0.001;
@@ -54,8 +60,9 @@ Search_Limits Compute_Limits(const Go_Parameters& go, uint8_t colour_move, uint1
 
     // The reply must arrive in time whatever the budget says.
     const double own_clock = colour_move == 1 ? go.wtime : go.btime;
-    if (go.movetime != -1) Cap_Time_Limit(&limits, go.movetime - std::min(MOVETIME_MARGIN, go.movetime / 5));
-    if (own_clock != -1) Cap_Time_Limit(&limits, own_clock * CLOCK_SHARE - std::min(CLOCK_MARGIN, own_clock * CLOCK_SHARE / 2));
+    if (go.movetime != -1)
+        Cap_Time_Limit(&limits, go.movetime - std::min(MOVETIME_MARGIN, go.movetime * MOVETIME_MARGIN_SHARE));
+    if (own_clock != -1) Cap_Time_Limit(&limits, std::min(own_clock * CLOCK_SHARE, own_clock - CLOCK_MARGIN));
     return limits;
 }
 
