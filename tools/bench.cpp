@@ -10,10 +10,10 @@
 #include "board/board.h"
 #include "hash/table.h"
 #include "platform/platform.h"
+#include "search/begin.h"
 #include "search/limits.h"
 #include "search/search.h"
 #include "uci/go.h"
-#include "uci/loop.h"
 #include "uci/position.h"
 
 namespace {

@@ -61,6 +61,9 @@ template <Colour C> constexpr uint16_t Material(const Board& b) {
     if constexpr (C == WHITE) return b.value_white_material; else return b.value_black_material;
 }
 
+// The start position, as the "fen" text that Set_Fen reads.
+inline constexpr const char* START_FEN = "fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 ";
+
 // Every field zero: no pieces, black to move, no rights, key 0, material 0.
 void Clear_Board(Board* bitboard);
 

@@ -17,6 +17,15 @@ constexpr uint8_t LAST_HASH_AGE = 251;
 
 }  // namespace
 
+void Prepare_Engine() {
+    if (!Zobrist_Keys_Drawn()) Init_Zobrist_Keys();
+    if (hash_table == nullptr) {
+        Hash_Create();
+        Hash_Clear();
+        hash_age = 0;
+    }
+}
+
 void Begin_Search(Board* bitboard, const Search_Limits& limits, uint64_t node_limit) {
     hash_age = hash_age < LAST_HASH_AGE ? hash_age + 1 : 1;
     search_control.time_limit = limits.time_limit;

@@ -4,8 +4,8 @@
 #include "board/board.h"
 #include "hash/table.h"
 #include "makemove/colour_moves.h"
+#include "search/input_poll.h"
 #include "search/window.h"
-#include "uci/poll.h"
 
 template <Colour Us> int32_t Hash_Probe(uint64_t key, uint8_t ply, uint8_t depth, int32_t alpha, int32_t beta) {
     if constexpr (Us == WHITE) return Hash_Probe_White(key, ply, depth, alpha, beta);

@@ -1,16 +1,14 @@
 // Iterative deepening: the whole search of one "go", its limits, its self-tests and its answer.
-#include <cstdio>
-
 #include "makemove/perft.h"
 #include "makemove/zobrist.h"
 #include "search/begin.h"
 #include "search/colour_calls.h"
 #include "search/driver.h"
+#include "search/input_poll.h"
 #include "search/limits.h"
+#include "search/outside.h"
 #include "search/pv.h"
 #include "search/repetition.h"
-#include "uci/output.h"
-#include "uci/poll.h"
 
 namespace {
 
@@ -40,7 +38,7 @@ void Restore_Result(const Iteration_Result& result) {
 }
 
 void Report_Key_Error(const Board* b, uint64_t key) {
-    if (b->hash_key != key) std::fputs("\nERROR HESH Test_Deepening(in Iterative_Deepening) \n", stdout);
+    if (b->hash_key != key) Print_Text("\nERROR HESH Test_Deepening(in Iterative_Deepening) \n");
 }
 
 template <Colour Us>
@@ -77,7 +75,7 @@ void Deepen(Board* b, const Search_Limits& limits) {
         }
 
         if (material != b->value_white_material - b->value_black_material)
-            std::fputs("ERROR test_eval != bitboard->eval(in Iterative_Deepening)\n", stdout);
+            Print_Text("ERROR test_eval != bitboard->eval(in Iterative_Deepening)\n");
         Report_Key_Error(b, key);
         mate = Print_Iteration_Info(static_cast<uint64_t>(nodes / elapsed), d, &pv, score, b->colour_move, nodes);
         if (limits.time_budget != -1 && elapsed > limits.time_budget && d >= 4) break;
@@ -85,10 +83,10 @@ void Deepen(Board* b, const Search_Limits& limits) {
 
     // 9-11. The answer: the line's first move, else the first legal move, else none.
     Report_Key_Error(b, key);
-    Wait_For_Stop();
+    Hold_Answer_Until_Stop();
     Move_List legal;
     if (Legal_Moves(b, &legal) == 0) {
-        std::fputs("bestmove (none)\n", stdout);
+        Print_Text("bestmove (none)\n");
         return;
     }
     if (!last.valid) {
@@ -96,8 +94,8 @@ void Deepen(Board* b, const Search_Limits& limits) {
         return;
     }
     Print_Bestmove(pv.move[0]);
-    if (Move_From(pv.move[0]) != best_from) std::fputs("ERROR from(in Iterative_Deepening)\n", stdout);
-    if (Move_To(pv.move[0]) != best_to) std::fputs("ERROR to(in Iterative_Deepening)\n", stdout);
+    if (Move_From(pv.move[0]) != best_from) Print_Text("ERROR from(in Iterative_Deepening)\n");
+    if (Move_To(pv.move[0]) != best_to) Print_Text("ERROR to(in Iterative_Deepening)\n");
 }
 
 }  // namespace
@@ -120,12 +118,10 @@ void Iterative_Deepening(Board* bitboard, uint8_t movestogo, uint8_t infinite, d
 
     // Without both kings there is no game to search.
     if (!Both_Kings_Present(bitboard)) {
-        std::fputs("WARNING ! no king on the board\n", stdout);
-        Wait_For_Stop();
-        std::fputs("bestmove (none)\n", stdout);
-        std::fflush(stdout);
+        Print_Text("WARNING ! no king on the board\n");
+        Hold_Answer_Until_Stop();
+        Print_Text("bestmove (none)\n");
         return;
     }
     if (bitboard->colour_move == 1) Deepen<WHITE>(bitboard, limits); else Deepen<BLACK>(bitboard, limits);
-    std::fflush(stdout);
 }

@@ -1,15 +1,13 @@
 // One iteration over the root moves: a principal-variation search of every legal move, with its report.
-#include <cstdio>
-
 #include "hash/table.h"
 #include "makemove/zobrist.h"
 #include "search/check_extension.h"
 #include "search/colour_calls.h"
 #include "search/driver.h"
 #include "search/ordering.h"
+#include "search/outside.h"
 #include "search/pv.h"
 #include "search/repetition.h"
-#include "uci/output.h"
 
 bool root_has_result = false;
 
@@ -78,7 +76,7 @@ int32_t Root_Search(Move_List* list, Board* b, uint8_t depth) {
             best = s;
             best_index = i;
             PV_Save(&best_line);
-            if (s != pv.score_move) std::fputs(Us == WHITE ? "ERROR white value \n" : "ERROR black value \n", stdout);
+            if (s != pv.score_move) Print_Text(Us == WHITE ? "ERROR white value \n" : "ERROR black value \n");
         }
         ++number;
         Print_Root_Info(best, depth, &best_line, Us == WHITE ? 1 : 0, root_nodes + search_control.nodes);

@@ -7,6 +7,7 @@
 #include "hash/table.h"
 #include "makemove/zobrist.h"
 #include "platform/platform.h"
+#include "search/begin.h"
 #include "text/text.h"
 #include "uci/go.h"
 #include "uci/input.h"
@@ -40,15 +41,6 @@ void Setoption_Command(const char* line) {
 }
 
 }  // namespace
-
-void Prepare_Engine() {
-    if (!Zobrist_Keys_Drawn()) Init_Zobrist_Keys();
-    if (hash_table == nullptr) {
-        Hash_Create();
-        Hash_Clear();
-        hash_age = 0;
-    }
-}
 
 void Dispatch_Command(const char* line, Board* bitboard) {
     if (Strings_Equal(line, "uci")) {

@@ -5,6 +5,3 @@
 
 int Command_Loop();
 void Dispatch_Command(const char* line, Board* bitboard);
-
-// Draws the keys and creates the table when no "uci" has done it yet.
-void Prepare_Engine();

@@ -153,6 +153,12 @@ bool Print_Iteration_Info(uint64_t nps, uint8_t depth, const PV_Record* record, 
     return e > MATE_THRESHOLD || e < -MATE_THRESHOLD;
 }
 
+// Writes a fixed text as it is.
+void Print_Text(const char* text) {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
 // Names the move the search chose.
 void Print_Bestmove(Move m) {
     Line line{};

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "board/board.h"
-#include "uci/position.h"
 
 namespace {
 

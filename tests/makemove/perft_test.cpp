@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "makemove/perft.h"
-#include "uci/output.h"
 #include "makemove/support.h"
 
 namespace {
@@ -20,27 +19,14 @@ TEST(Perft, PublishedCounts) {
     }
 }
 
-// The root moves the perft tool splits by, and their text.
-TEST(Perft, LegalRootMovesAndTheirText) {
+// The root moves the perft tool splits by (their text is the front end's, tested with it).
+TEST(Perft, LegalRootMoves) {
     Board b = Board_From("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     Move_List legal;
     ASSERT_EQ(Legal_Moves(&b, &legal), 48);
-    char text[6];
     // Pawn captures come first, from the lowest square up: g2 before d5.
-    Move_Text(legal.move[0], Suffix::Promotions, text);
-    EXPECT_STREQ(text, "g2h3");
-    Move_Text(legal.move[1], Suffix::Promotions, text);
-    EXPECT_STREQ(text, "d5e6");
-    const struct {
-        Move move;
-        const char* text;
-    } texts[] = {{Compose_Move(PAWN, 60, 52, KIND_PROMOTE_QUEEN, 0), "e7e8q"},
-                 {Compose_Move(PAWN, 56, 49, KIND_CAPTURE_PROMOTE_KNIGHT, ROOK), "b7a8n"},
-                 {Compose_Move(KING, 6, 4, KIND_CASTLE_SHORT, 0), "e1g1"}};
-    for (const auto& t : texts) {
-        Move_Text(t.move, Suffix::Promotions, text);
-        EXPECT_STREQ(text, t.text);
-    }
+    EXPECT_EQ(Entry_Text(legal, 0, false), "g2h3xp");
+    EXPECT_EQ(Entry_Text(legal, 1, false), "d5e6xp");
 }
 
 }  // namespace

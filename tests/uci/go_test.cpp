@@ -5,8 +5,8 @@
 
 #include "board/board.h"
 #include "hash/table.h"
+#include "search/begin.h"
 #include "uci/go.h"
-#include "uci/loop.h"
 #include "uci/position.h"
 
 namespace {

@@ -11,6 +11,7 @@ namespace {
 constexpr Move PROMOTE_KNIGHT = Compose_Move(1, 60, 52, KIND_PROMOTE_KNIGHT, 0);       // e7e8n
 constexpr Move PROMOTE_QUEEN = Compose_Move(1, 60, 52, KIND_PROMOTE_QUEEN, 0);         // e7e8q
 constexpr Move TAKE_PROMOTE_ROOK = Compose_Move(1, 2, 11, KIND_CAPTURE_PROMOTE_ROOK, 4);  // d2c1r
+constexpr Move TAKE_PROMOTE_KNIGHT = Compose_Move(1, 56, 49, KIND_CAPTURE_PROMOTE_KNIGHT, 4);  // b7a8n
 constexpr Move EN_PASSANT = Compose_Move(1, 43, 36, KIND_EN_PASSANT, 1);               // e5d6
 constexpr Move CASTLE = Compose_Move(6, 6, 4, KIND_CASTLE_SHORT, 0);                    // e1g1
 constexpr Move CAPTURE = Compose_Move(5, 63, 0, KIND_CAPTURE, 3);                       // a1h8
@@ -29,6 +30,7 @@ TEST(MoveText, SuffixVariants) {
         {PROMOTE_KNIGHT, "e7e8", "e7e8n", "e7e8n"},
         {PROMOTE_QUEEN, "e7e8", "e7e8q", "e7e8q"},
         {TAKE_PROMOTE_ROOK, "d2c1", "d2c1r", "d2c1r"},
+        {TAKE_PROMOTE_KNIGHT, "b7a8", "b7a8n", "b7a8n"},
         {EN_PASSANT, "e5d6", "e5d6", "e5d6"},
         {CASTLE, "e1g1", "e1g1", "e1g1 "},
         {CAPTURE, "a1h8", "a1h8", "a1h8 "},

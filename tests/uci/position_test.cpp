@@ -7,8 +7,8 @@
 #include <string>
 
 #include "makemove/zobrist.h"
+#include "search/begin.h"
 #include "search/repetition.h"
-#include "uci/loop.h"
 
 namespace {
 
