@@ -1,5 +1,5 @@
-// Fuzz target: a position text through Set_Fen, then every generated move made, keyed, evaluated and taken
-// back, and a short search where both kings stand.
+// Fuzz target: a position text through Set_Fen, then every generated move made, keyed, evaluated (against the
+// plain reference evaluation) and taken back, and a short search where both kings stand.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +15,7 @@
 #include "movegen/generate.h"
 #include "movegen/move.h"
 #include "search/driver.h"
+#include "tests/eval/reference_eval.h"
 
 namespace {
 
@@ -26,6 +27,11 @@ constexpr uint64_t SEARCH_NODES = 20000;
 bool Same_Position(const Board& a, const Board& b) {
     constexpr size_t compared = offsetof(Board, value_black_material) + sizeof a.value_black_material;
     return std::memcmp(&a, &b, compared) == 0;
+}
+
+// The engine's evaluation gives the value of the plain test-only reference, whatever it computed before.
+void Require_Reference_Evaluation(const Board& b) {
+    Require(Evaluate(&b) == reference_eval::Reference_Evaluate(b), "evaluation differs from the reference");
 }
 
 // An entry moves a piece of the side that has it, onto an empty square or onto the opponent's piece it names.
@@ -63,7 +69,7 @@ template <Colour Us> void Check_Moves(Board* b) {
         // The record keeps material in 16 bits: only boards of more than 54 queens wrap, consistently.
         Require(b->value_white_material == static_cast<uint16_t>(White_Material_Sum(b)), "white material out of step");
         Require(b->value_black_material == static_cast<uint16_t>(Black_Material_Sum(b)), "black material out of step");
-        Evaluate(b);
+        Require_Reference_Evaluation(*b);
         b->hash_key = before.hash_key;
         Unmake_Move<Us>(b, &undo, &list, i);
         Require(Same_Position(*b, before), "unmake did not restore the board");
@@ -86,7 +92,7 @@ void Check_Position(const char* text, int depth) {
     b.value_white_material = static_cast<uint16_t>(White_Material_Sum(&b));
     b.value_black_material = static_cast<uint16_t>(Black_Material_Sum(&b));
     Compute_Hash_Key(&b);
-    Evaluate(&b);
+    Require_Reference_Evaluation(b);
     const bool white = b.colour_move == 1;
     if (white) Check_Moves<WHITE>(&b); else Check_Moves<BLACK>(&b);
     if (!Both_Kings_Present(&b) || !Material_Searchable(b)) return;
