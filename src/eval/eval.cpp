@@ -1,54 +1,17 @@
 // Static positional score: king placement and shelter, pawn structure, piece placement and rook files.
 #include "eval/eval.h"
 
+#include "eval/eval_side.h"
+#include "eval/pawn_cache.h"
 #include "eval/tables.h"
 #include "movegen/bits.h"
 
 namespace {
 
-constexpr int32_t FREE_FILE_STEP = 10;
+using namespace eval_side;
+
 constexpr int32_t SHIELD_STEP = 20;
 constexpr int32_t SHUT_IN_ROOK = 50;
-constexpr int32_t DOUBLED_PAWN = 10;
-
-// Squares of white's first rank; black uses their reflections on the eighth.
-enum : int { A1 = 0, B1 = 1, C1 = 2, D1 = 3, F1 = 5, G1 = 6, H1 = 7 };
-
-// What tells one side's terms from the other's: forward direction, reflection and tables.
-template <Colour Us> struct Eval_Side;
-
-template <> struct Eval_Side<WHITE> {
-    static constexpr int up = 8;
-    static constexpr int flip = 0;
-    static constexpr const Square_Table& ahead = ray_north;
-    static constexpr const Eval_Table<int8_t>& king_middle = king_middle_white;
-    static constexpr const Eval_Table<int8_t>& king_end = king_end_white;
-    static constexpr const Eval_Table<int8_t>& knight = knight_white;
-    static constexpr const Eval_Table<int8_t>& pawn_centre = pawn_centre_white;
-    static constexpr const Eval_Table<int8_t>& pawn_kingside = pawn_kingside_white;
-    static constexpr const Eval_Table<int8_t>& pawn_queenside = pawn_queenside_white;
-    static constexpr const Eval_Table<int8_t>& pawn_end = pawn_end_white;
-    static constexpr const Eval_Table<int16_t>& passed_bonus = passed_bonus_white;
-};
-
-template <> struct Eval_Side<BLACK> {
-    static constexpr int up = -8;
-    static constexpr int flip = 56;
-    static constexpr const Square_Table& ahead = ray_south;
-    static constexpr const Eval_Table<int8_t>& king_middle = king_middle_black;
-    static constexpr const Eval_Table<int8_t>& king_end = king_end_black;
-    static constexpr const Eval_Table<int8_t>& knight = knight_black;
-    static constexpr const Eval_Table<int8_t>& pawn_centre = pawn_centre_black;
-    static constexpr const Eval_Table<int8_t>& pawn_kingside = pawn_kingside_black;
-    static constexpr const Eval_Table<int8_t>& pawn_queenside = pawn_queenside_black;
-    static constexpr const Eval_Table<int8_t>& pawn_end = pawn_end_black;
-    static constexpr const Eval_Table<int16_t>& passed_bonus = passed_bonus_black;
-};
-
-// The square seen from this side: g1 for white is g8 for black.
-template <Colour Us> constexpr int Relative(int square) { return square ^ Eval_Side<Us>::flip; }
-
-template <Colour Us> constexpr uint64_t Relative_Bit(int square) { return uint64_t{1} << Relative<Us>(square); }
 
 // A shield square without an own pawn costs the step; a square past either edge of the numbering (a king
 // on the far back rank) has no pawn by definition and is never read.
@@ -78,47 +41,6 @@ int32_t King_Score(const Board& b, int k, uint16_t enemy_material) {
     if (home != A1) gaps += Shield_Gap(names, k + S::up - 1);
     if (home != H1) gaps += Shield_Gap(names, k + S::up + 1);
     return score - gaps;
-}
-
-// One side's pawn terms in its own view: placement by king wing or endgame, free files, passers, doubling.
-template <Colour Us>
-int32_t Pawn_Score(const Board& b, int king, uint16_t enemy_material) {
-    using S = Eval_Side<Us>;
-    const int home = Relative<Us>(king);
-    const Eval_Table<int8_t>& placement = enemy_material <= ENDGAME_MATERIAL ? S::pawn_end
-                                          : (home == G1 || home == H1)     ? S::pawn_kingside
-                                          : (home <= C1)                   ? S::pawn_queenside
-                                                                           : S::pawn_centre;
-    const uint64_t enemy_pawns = Pieces<Opposite(Us)>(b)[PAWN];
-
-    int32_t score = 0;
-    uint8_t files_seen = 0;
-    uint8_t files_doubled = 0;
-    for (uint64_t pawns = Pieces<Us>(b)[PAWN]; pawns != 0; pawns &= pawns - 1) {
-        const int s = First_One(pawns);
-        const int file = File_Of(s);
-        score += placement[s];
-
-        // Neighbour files only matter once the pawn's own file is free; both free makes it a passer.
-        if ((S::ahead[s] & enemy_pawns) == 0) {
-            score += FREE_FILE_STEP;
-            int free_sides = (file == 0 || file == 7) ? 1 : 0;
-            if (file != 7 && (S::ahead[s + 1] & enemy_pawns) == 0) {
-                score += FREE_FILE_STEP;
-                ++free_sides;
-            }
-            if (file != 0 && (S::ahead[s - 1] & enemy_pawns) == 0) {
-                score += FREE_FILE_STEP;
-                ++free_sides;
-            }
-            if (free_sides == 2) score += S::passed_bonus[s];
-        }
-
-        const uint8_t file_bit = static_cast<uint8_t>(1u << file);
-        files_doubled |= files_seen & file_bit;
-        files_seen |= file_bit;
-    }
-    return score - DOUBLED_PAWN * Pop_Count(files_doubled);
 }
 
 // One side's piece terms in its own view: rook file mobility, bishop and knight placement.
@@ -153,11 +75,13 @@ void Eval_Kings(const Board* bitboard, uint8_t* white_king, uint8_t* black_king,
     }
 }
 
-// Adds both sides' pawn terms; the king squares choose the placement table.
+// Adds both sides' pawn terms, from the cache of pawn structures; the king squares and the opponent's material
+// choose each side's placement table.
 void Eval_Pawns(int32_t* accumulator, const Board* bitboard, uint8_t white_king, uint8_t black_king,
                 uint16_t white_material, uint16_t black_material) {
-    *accumulator += Pawn_Score<WHITE>(*bitboard, white_king, black_material);
-    *accumulator -= Pawn_Score<BLACK>(*bitboard, black_king, white_material);
+    const Pawn_Entry& entry = Pawn_Terms(bitboard->white_piece[PAWN], bitboard->black_piece[PAWN]);
+    *accumulator += entry.white[Placement_Of<WHITE>(white_king, black_material)];
+    *accumulator -= entry.black[Placement_Of<BLACK>(black_king, white_material)];
 }
 
 // Adds both sides' rook, bishop and knight terms.
