@@ -2,6 +2,7 @@
 #include "eval/eval.h"
 
 #include "eval/eval_side.h"
+#include "eval/king_squares.h"
 #include "eval/pawn_cache.h"
 #include "eval/tables.h"
 #include "movegen/bits.h"
@@ -10,37 +11,14 @@ namespace {
 
 using namespace eval_side;
 
-constexpr int32_t SHIELD_STEP = 20;
-constexpr int32_t SHUT_IN_ROOK = 50;
-
-// A shield square without an own pawn costs the step; a square past either edge of the numbering (a king
-// on the far back rank) has no pawn by definition and is never read.
-inline int32_t Shield_Gap(const uint8_t* names, int square) {
-    if (static_cast<unsigned>(square) > 63) return SHIELD_STEP;
-    return names[square] == PAWN ? 0 : SHIELD_STEP;
-}
-
 // One side's king terms in its own view: endgame centralisation, or placement, shut-in rooks and shelter.
 template <Colour Us>
 int32_t King_Score(const Board& b, int k, uint16_t enemy_material) {
-    using S = Eval_Side<Us>;
-    if (enemy_material <= ENDGAME_MATERIAL) return S::king_end[k];
-
-    int32_t score = S::king_middle[k];
-    const uint64_t rooks = Pieces<Us>(b)[ROOK];
-    const int home = Relative<Us>(k);
-    if ((rooks & (Relative_Bit<Us>(G1) | Relative_Bit<Us>(H1))) && (home == F1 || home == G1))
-        score -= SHUT_IN_ROOK;
-    if ((rooks & (Relative_Bit<Us>(A1) | Relative_Bit<Us>(B1))) && (home == B1 || home == C1 || home == D1))
-        score -= SHUT_IN_ROOK;
-
-    // The three squares in front of the king by number, so a king on the a- or h-file away from its corner
-    // looks across the board's edge onto the next rank.
-    const uint8_t* names = Names<Us>(b);
-    int32_t gaps = Shield_Gap(names, k + S::up);
-    if (home != A1) gaps += Shield_Gap(names, k + S::up - 1);
-    if (home != H1) gaps += Shield_Gap(names, k + S::up + 1);
-    return score - gaps;
+    if (enemy_material <= ENDGAME_MATERIAL) return Eval_Side<Us>::king_end[k];
+    const King_Square& square = king_squares_of<Us>[k];
+    const uint64_t* own = Pieces<Us>(b);
+    const int32_t shut_in = (own[ROOK] & square.shut_in_corners) != 0 ? SHUT_IN_ROOK : 0;
+    return square.placement_less_shield + SHIELD_STEP * Pop_Count(own[PAWN] & square.shield) - shut_in;
 }
 
 // One side's piece terms in its own view: rook file mobility, bishop and knight placement.
