@@ -8,6 +8,7 @@
 
 #include "board/board.h"
 #include "e2e/engine_pipe.h"
+#include "engine_text.h"
 #include "makemove/perft.h"
 #include "protocol_replies.h"
 #include "uci/output.h"
@@ -28,13 +29,6 @@ std::set<std::string> Legal_Moves(const std::string& position_line) {
         texts.insert(text);
     }
     return texts;
-}
-
-std::vector<std::string> Bestmoves(const std::string& output) {
-    std::vector<std::string> moves;
-    for (size_t at = 0; (at = output.find("bestmove ", at)) != std::string::npos; at += 9)
-        moves.push_back(output.substr(at + 9, output.find('\n', at) - at - 9));
-    return moves;
 }
 
 int Count(const std::string& text, const std::string& piece) {

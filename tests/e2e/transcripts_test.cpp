@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/engine_pipe.h"
+#include "engine_text.h"
 
 namespace {
 
@@ -25,19 +26,6 @@ std::string Read_File(const fs::path& path) {
 
 
 // Where two texts part, as a line number and both lines, to keep a failure readable.
-std::string First_Difference(const std::string& actual, const std::string& expected) {
-    std::istringstream a(actual), e(expected);
-    std::string line_a, line_e;
-    for (int line = 1;; ++line) {
-        const bool more_a = static_cast<bool>(std::getline(a, line_a));
-        const bool more_e = static_cast<bool>(std::getline(e, line_e));
-        if (!more_a && !more_e) return "same lines, different line ends";
-        if (!more_a || !more_e || line_a != line_e)
-            return "line " + std::to_string(line) + "\n  expected: " + (more_e ? line_e : "<end>") +
-                   "\n  actual:   " + (more_a ? line_a : "<end>");
-    }
-}
-
 std::vector<std::string> Transcript_Names() {
     std::vector<std::string> names;
     if (fs::is_directory(TRANSCRIPTS))

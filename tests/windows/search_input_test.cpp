@@ -13,7 +13,7 @@
 #include "uci/output.h"
 #include "uci/position.h"
 #include "windows/engine_process.h"
-#include "windows/engine_text.h"
+#include "engine_text.h"
 
 namespace {
 

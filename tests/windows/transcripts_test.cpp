@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "windows/engine_process.h"
-#include "windows/engine_text.h"
+#include "engine_text.h"
 
 namespace {
 
