@@ -88,8 +88,7 @@ inline void Restart_Engine_State() {
     std::memcpy(zobrist_key, First_Keys(), sizeof zobrist_key);
     // Only a table of another size is replaced: a fresh allocation for every input would dominate the run.
     if (hash_table == nullptr || hash_mask != Hash_Bucket_Count(1) - 1) Hash_Create();
-    Hash_Clear();
-    hash_age = 0;
+    Begin_Game();
     std::memset(game_keys, 0, sizeof game_keys);
     game_key_count = 0;
 }

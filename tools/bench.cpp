@@ -92,8 +92,7 @@ int main(int argc, char** argv) {
     double total_seconds = 0;
     int index = 0;
     for (const char* fen : bench_positions) {
-        Hash_Clear();  // every position starts from an empty table, as after "ucinewgame"
-        hash_age = 0;
+        Begin_Game();  // every position starts from an empty table, as after "ucinewgame"
         const std::string position = std::string("position fen ") + fen;
         const uint64_t visited_before = positions_visited;
         const auto start = std::chrono::steady_clock::now();

@@ -21,9 +21,13 @@ void Prepare_Engine() {
     if (!Zobrist_Keys_Drawn()) Init_Zobrist_Keys();
     if (hash_table == nullptr) {
         Hash_Create();
-        Hash_Clear();
-        hash_age = 0;
+        Begin_Game();
     }
+}
+
+void Begin_Game() {
+    Hash_Clear();
+    hash_age = 0;
 }
 
 void Begin_Search(Board* bitboard, const Search_Limits& limits, uint64_t node_limit) {

@@ -23,8 +23,7 @@ void Uci_Command() {
     std::fputs("option name Hash type spin default 1 min 1 max 1024\n", stdout);
     Init_Zobrist_Keys();
     Hash_Create();
-    Hash_Clear();
-    hash_age = 0;
+    Begin_Game();
     std::fputs("uciok\n", stdout);
 }
 
@@ -59,8 +58,7 @@ void Dispatch_Command(const char* line, Board* bitboard) {
         Quit_Engine();
     } else if (Strings_Equal(line, "ucinewgame")) {
         Prepare_Engine();
-        hash_age = 0;
-        Hash_Clear();
+        Begin_Game();
     } else if (Begins_With(line, "debug ") || Strings_Equal(line, "ponderhit") || Strings_Equal(line, "stop")) {
         // accepted and ignored
     } else {

@@ -10,12 +10,10 @@
 #include "search/control.h"
 #include "search/limits.h"
 #include "search/repetition.h"
-#include "search/begin.h"
 
 inline void Prepare_Search(Board* b, const std::string& fen) {
     Prepare_Engine();
-    Hash_Clear();
-    hash_age = 0;
+    Begin_Game();
     Clear_Board(b);
     Set_Fen(b, ("fen " + fen).c_str());
     Compute_Hash_Key(b);
