@@ -1,6 +1,9 @@
 // Zobrist keys: the piece table drawn from the engine's own generator, the key from scratch and after a move.
 #include "makemove/zobrist.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "board/board.h"
 #include "makemove/make.h"
 #include "movegen/move.h"
@@ -28,6 +31,15 @@ uint64_t Right_Keys(uint8_t K, uint8_t Q, uint8_t k, uint8_t q) {
     if (k) key ^= KEY_BLACK_KINGSIDE;
     if (q) key ^= KEY_BLACK_QUEENSIDE;
     return key;
+}
+
+// The four castling bytes, which both the board and the undo record keep in the order Q, K, q, k, as one word.
+uint32_t Rights_Word(const uint8_t* castling_Q) {
+    static_assert(offsetof(Board, castling_k) == offsetof(Board, castling_Q) + 3);
+    static_assert(offsetof(Undo_Record, castling_k) == offsetof(Undo_Record, castling_Q) + 3);
+    uint32_t word;
+    std::memcpy(&word, castling_Q, sizeof word);
+    return word;
 }
 
 // The keys of the castling rook on its corner and on the square beside the king's, for the colour that castles.
@@ -113,8 +125,10 @@ void Update_Hash_Key(Board* bitboard, uint8_t colour, const Move_List* list, uin
             break;
     }
     k ^= KEY_WHITE_TO_MOVE;
-    k ^= Right_Keys(b.castling_K != undo->castling_K, b.castling_Q != undo->castling_Q,
-                    b.castling_k != undo->castling_k, b.castling_q != undo->castling_q);
+    // Most moves leave all four rights as they were: one comparison settles that.
+    if (Rights_Word(&b.castling_Q) != Rights_Word(&undo->castling_Q))
+        k ^= Right_Keys(b.castling_K != undo->castling_K, b.castling_Q != undo->castling_Q,
+                        b.castling_k != undo->castling_k, b.castling_q != undo->castling_q);
     if (undo->taking_passage_yes) k ^= En_Passant_Key(undo->taking_passage_x, undo->taking_passage_y);
     if (b.taking_passage_yes) k ^= En_Passant_Key(b.taking_passage_x, b.taking_passage_y);
     b.hash_key = k;

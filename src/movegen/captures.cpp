@@ -30,22 +30,23 @@ void Captures_Onto(Move_List& list, int& n, const Board& b, int from, int piece,
 // rays, so each ray holds at most one.
 template <Colour Us, const Square_Table&... Rays>
 void Slider_Captures(Move_List& list, int& n, const Board& b, int from, int piece, uint64_t targets) {
-    if (!targets) return;
     (Captures_Onto<Us>(list, n, b, from, piece, targets & Rays[from]), ...);
 }
 
-// Rays in the order north, west, south, east.
+// Rays in the order north, west, south, east. Most sliders take nothing: they are done with one lookup here.
 template <Colour Us>
 void Rook_Ray_Captures(Move_List& list, int& n, const Board& b, int from, int piece, uint64_t enemy) {
-    Slider_Captures<Us, ray_north, ray_west, ray_south, ray_east>(list, n, b, from, piece,
-                                                                  Rook_Attacks(from, b.all_piece) & enemy);
+    const uint64_t targets = Rook_Attacks(from, b.all_piece) & enemy;
+    if (targets) Slider_Captures<Us, ray_north, ray_west, ray_south, ray_east>(list, n, b, from, piece, targets);
 }
 
 // Rays in the order north-east, north-west, south-west, south-east.
 template <Colour Us>
 void Bishop_Ray_Captures(Move_List& list, int& n, const Board& b, int from, int piece, uint64_t enemy) {
-    Slider_Captures<Us, ray_north_east, ray_north_west, ray_south_west, ray_south_east>(
-        list, n, b, from, piece, Bishop_Attacks(from, b.all_piece) & enemy);
+    const uint64_t targets = Bishop_Attacks(from, b.all_piece) & enemy;
+    if (targets)
+        Slider_Captures<Us, ray_north_east, ray_north_west, ray_south_west, ray_south_east>(list, n, b, from, piece,
+                                                                                            targets);
 }
 
 // The victim of an en-passant capture stands behind the target square e.
