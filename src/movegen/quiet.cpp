@@ -61,12 +61,13 @@ void King_Moves(Move_List& list, int& n, const Board& b, int k) {
 template <Colour Us>
 void Pawn_Pushes(Move_List& list, int& n, const Board& b) {
     using S = Side<Us>;
-    for (uint64_t pawns = Pieces<Us>(b)[PAWN]; pawns; pawns &= pawns - 1) {
+    // Only pawns with an empty square ahead move; promotions are captures' business, and the last rank has
+    // no square ahead.
+    const uint64_t movable = Pieces<Us>(b)[PAWN] & Step_Back(~b.all_piece, S::push) &
+                             ~(rank_mask[S::promotion_rank] | rank_mask[S::last_rank]);
+    for (uint64_t pawns = movable; pawns; pawns &= pawns - 1) {
         const int s = First_One(pawns);
-        if (Rank_Of(s) == S::promotion_rank || Rank_Of(s) == S::last_rank) continue;
-        const uint64_t one = square_mask[s + S::push];
-        if (b.all_piece & one) continue;
-        uint64_t targets = one;
+        uint64_t targets = square_mask[s + S::push];
         if (Rank_Of(s) == S::start_rank && !(b.all_piece & square_mask[s + 2 * S::push]))
             targets |= square_mask[s + 2 * S::push];
         Quiet_Targets(list, n, s, PAWN, targets);
