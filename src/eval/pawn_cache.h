@@ -1,6 +1,7 @@
 // The pawn terms of recent pawn structures, so a search that keeps its pawns scores them once.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -27,8 +28,9 @@ inline constexpr size_t PAWN_CACHE_ENTRIES = size_t{1} << PAWN_CACHE_BITS;
 // Starts all zero, which is already the right entry for the board without pawns.
 extern Pawn_Entry pawn_cache[PAWN_CACHE_ENTRIES];
 
-// Scores the structure into the entry and makes it the entry's key.
-void Fill_Pawn_Entry(Pawn_Entry* entry, uint64_t white_pawns, uint64_t black_pawns);
+// Scores the structure into the entry and makes it the entry's key. Kept out of line: most probes hit, and
+// the scoring loop inlined into the evaluation would cost every call registers and spills.
+[[gnu::noinline]] void Fill_Pawn_Entry(Pawn_Entry* entry, uint64_t white_pawns, uint64_t black_pawns);
 
 // The slot of a structure: both sets mixed by multiplication, whose top bits depend on every pawn.
 inline size_t Pawn_Slot(uint64_t white_pawns, uint64_t black_pawns) {
@@ -44,12 +46,26 @@ inline const Pawn_Entry& Pawn_Terms(uint64_t white_pawns, uint64_t black_pawns) 
     return entry;
 }
 
+namespace pawn_placement {
+
+// The middlegame table by king wing: g- and h-file corners kingside, a- to c-file corners queenside.
+template <Colour Us>
+constexpr std::array<Pawn_Placement, 64> By_King_Square() {
+    using namespace eval_side;
+    std::array<Pawn_Placement, 64> table{};
+    for (int k = 0; k < 64; ++k) {
+        const int home = Relative<Us>(k);
+        table[k] = (home == G1 || home == H1) ? PLACE_KINGSIDE : home <= C1 ? PLACE_QUEENSIDE : PLACE_CENTRE;
+    }
+    return table;
+}
+
+template <Colour Us> inline constexpr std::array<Pawn_Placement, 64> by_king_square = By_King_Square<Us>();
+
+}  // namespace pawn_placement
+
 // The placement table of a side whose king stands on the square, with the opponent's material as given.
 template <Colour Us>
 inline Pawn_Placement Placement_Of(int king, uint16_t enemy_material) {
-    using namespace eval_side;
-    if (enemy_material <= ENDGAME_MATERIAL) return PLACE_END;
-    const int home = Relative<Us>(king);
-    if (home == G1 || home == H1) return PLACE_KINGSIDE;
-    return home <= C1 ? PLACE_QUEENSIDE : PLACE_CENTRE;
+    return enemy_material <= ENDGAME_MATERIAL ? PLACE_END : pawn_placement::by_king_square<Us>[king];
 }
