@@ -7,6 +7,10 @@ out="$here/build"
 
 "$here/build.sh"
 
+# One input may take this many seconds before it counts as a hang. Under the sanitizers, with the board checked
+# after every make and unmake, a large capture tree takes about a second alone and over ten on a busy machine.
+input_timeout=30
+
 status=0
 for target in dispatch position; do
     # The fuzzer writes new inputs into a scratch copy, so the seeds in the repository stay as they are.
@@ -16,7 +20,7 @@ for target in dispatch position; do
     log="$out/logs/$target.log"
     echo "== $target: ${seconds}s"
     if "$out/${target}_fuzz" "$corpus" -dict="$here/$target.dict" -max_total_time="$seconds" \
-        -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+        -rss_limit_mb=2048 -timeout="$input_timeout" -print_final_stats=1 \
         -artifact_prefix="$out/artifacts/$target-" </dev/null >"$log" 2>&1; then
         grep -E '^#[0-9]+[[:space:]]+DONE|^stat::number_of_executed_units|^stat::peak_rss_mb' "$log" || true
     else
