@@ -9,27 +9,13 @@
 #include "board/board.h"
 #include "e2e/engine_pipe.h"
 #include "engine_text.h"
+#include "legal_texts.h"
 #include "makemove/perft.h"
 #include "protocol_replies.h"
 #include "uci/output.h"
 #include "uci/position.h"
 
 namespace {
-
-// The legal moves of the position a "position" line sets up, in coordinate text.
-std::set<std::string> Legal_Moves(const std::string& position_line) {
-    static Board b;
-    Clear_Board(&b);
-    Position_Command(&b, position_line.c_str());
-    Move_List legal;
-    std::set<std::string> texts;
-    for (int i = 0, n = Legal_Moves(&b, &legal); i < n; ++i) {
-        char text[8];
-        Move_Text(legal.move[i], Suffix::Promotions, text);
-        texts.insert(text);
-    }
-    return texts;
-}
 
 int Count(const std::string& text, const std::string& piece) {
     int n = 0;

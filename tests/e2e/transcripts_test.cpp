@@ -10,30 +10,11 @@
 
 #include "e2e/engine_pipe.h"
 #include "engine_text.h"
+#include "transcripts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path TRANSCRIPTS = fs::path(ORLEM_SHARED_DATA) / "transcripts";
-
-std::string Read_File(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-
-// Where two texts part, as a line number and both lines, to keep a failure readable.
-std::vector<std::string> Transcript_Names() {
-    std::vector<std::string> names;
-    if (fs::is_directory(TRANSCRIPTS))
-        for (const fs::directory_entry& entry : fs::directory_iterator(TRANSCRIPTS))
-            if (entry.path().extension() == ".in") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(Mask_Nps, MasksOnlyTheSpeedFigure) {
     EXPECT_EQ(Mask_Nps("info nodes 120 nps 5300 time 3\nnps 7\nnps x"), "info nodes 120 nps # time 3\nnps #\nnps #x");

@@ -14,6 +14,7 @@
 #include "uci/position.h"
 #include "windows/engine_process.h"
 #include "engine_text.h"
+#include "legal_texts.h"
 
 namespace {
 
@@ -22,21 +23,6 @@ constexpr int DEADLINE_MS = 60000;
 
 const std::string MIDDLEGAME = "position fen r1b2rk1/2q1bppp/p2p1n2/np2p3/3PP3/5N1P/PPBN1PP1/R1BQR1K1 w - - 0 13";
 const std::string NEXT = "position startpos moves e2e4";
-
-// The legal moves of the position a "position" line sets up, in coordinate text.
-std::set<std::string> Legal_Moves(const std::string& position_line) {
-    static Board b;
-    Clear_Board(&b);
-    Position_Command(&b, position_line.c_str());
-    Move_List legal;
-    std::set<std::string> texts;
-    for (int i = 0, n = Legal_Moves(&b, &legal); i < n; ++i) {
-        char text[8];
-        Move_Text(legal.move[i], Suffix::Promotions, text);
-        texts.insert(text);
-    }
-    return texts;
-}
 
 // A scratch file holding text, removed when the test is done with it.
 struct Scratch_File {

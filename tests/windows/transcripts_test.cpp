@@ -11,28 +11,11 @@
 
 #include "windows/engine_process.h"
 #include "engine_text.h"
+#include "transcripts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path TRANSCRIPTS = fs::path(ORLEM_SHARED_DATA) / "transcripts";
-
-std::string Read_File(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-std::vector<std::string> Transcript_Names() {
-    std::vector<std::string> names;
-    if (fs::is_directory(TRANSCRIPTS))
-        for (const fs::directory_entry& entry : fs::directory_iterator(TRANSCRIPTS))
-            if (entry.path().extension() == ".in") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(Windows_Transcripts, DirectoryHoldsSessions) { EXPECT_FALSE(Transcript_Names().empty()) << TRANSCRIPTS; }
 
