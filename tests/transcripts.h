@@ -1,6 +1,8 @@
 // The recorded sessions: one ".in" file of commands and one ".out" file of the exact replies per name.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -25,4 +27,11 @@ inline std::vector<std::string> Transcript_Names() {
             if (entry.path().extension() == ".in") names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// A session's name as a test name: GoogleTest allows no '-'.
+inline std::string Transcript_Test_Name(const testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
 }

@@ -36,11 +36,6 @@ TEST_P(Transcript, OutputMatchesTheRecord) {
     EXPECT_TRUE(actual == Mask_Nps(expected)) << First_Difference(actual, Mask_Nps(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shared, Transcript, testing::ValuesIn(Transcript_Names()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Shared, Transcript, testing::ValuesIn(Transcript_Names()), Transcript_Test_Name);
 
 }  // namespace

@@ -33,11 +33,6 @@ TEST_P(Windows_Transcript, OutputMatchesTheRecord) {
     EXPECT_TRUE(actual == expected) << First_Difference(actual, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shared, Windows_Transcript, testing::ValuesIn(Transcript_Names()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Shared, Windows_Transcript, testing::ValuesIn(Transcript_Names()), Transcript_Test_Name);
 
 }  // namespace
