@@ -6,6 +6,9 @@ const { performance } = require('node:perf_hooks');
 
 // Grace period between the 'exit' event and giving up on the 'close' event (stdio still draining).
 const EXIT_SETTLE_MS = 300;
+// A timeout that fires this much after its deadline means the runner itself was not running: output may be
+// waiting in the pipe, unread only because of that stall.
+const RUNNER_STALL_MS = 5;
 
 class UciEngine {
   // definition: { label, cmd, args, options: [[name, value]], logLines, onLine(engine, line) }
@@ -85,7 +88,8 @@ class UciEngine {
     this.note(`< ${line}`);
     this.onLine(this, line);
     if (this.waiter && this.waiter.pred(line)) {
-      this.resolveWaiter({ kind: 'line', line, at });
+      const stall = this.waiter.runnerStallMs;
+      this.resolveWaiter(stall === undefined ? { kind: 'line', line, at } : { kind: 'line', line, at, runnerStallMs: stall });
     } else if (!this.waiter) {
       this.queue.push({ line, at });
     }
@@ -128,9 +132,25 @@ class UciEngine {
       const e = this.exitInfo || {};
       return Promise.resolve({ kind: 'exit', code: e.code ?? null, signal: e.signal ?? null, why: e.why });
     }
+    const deadline = performance.now() + Math.max(0, timeoutMs);
     return new Promise((resolve) => {
-      const timer = setTimeout(() => this.resolveWaiter({ kind: 'timeout' }), Math.max(0, timeoutMs));
+      const timer = setTimeout(() => this.expireWaiter(deadline), Math.max(0, timeoutMs));
       this.waiter = { pred, resolve, timer };
+    });
+  }
+
+  // Timers run before pending input is read, so after a stall of the runner a reply already in the pipe would
+  // be judged missing. Then the pending input is read first; a reply found there is marked as read late.
+  expireWaiter(deadline) {
+    const stall = performance.now() - deadline;
+    if (stall <= RUNNER_STALL_MS) {
+      this.resolveWaiter({ kind: 'timeout' });
+      return;
+    }
+    const w = this.waiter;
+    if (w) w.runnerStallMs = stall;
+    setImmediate(() => {
+      if (this.waiter === w) this.resolveWaiter({ kind: 'timeout' });
     });
   }
 

@@ -130,6 +130,7 @@ async function playGame(ctx) {
     st.replyMs.push(elapsed);
     st.maxMs = Math.max(st.maxMs, elapsed);
     if (elapsed > limit) st.overruns += 1;
+    if (reply.runnerStallMs !== undefined) st.runnerStalls += 1;
     if (settings.tc) clock[side] = Math.max(0, clock[side] - elapsed) + settings.tc.inc;
 
     const parsed = parseBestmove(reply.line, board);

@@ -47,7 +47,7 @@ async function runMatch(config) {
   const records = [];
   const stats = {};
   const pairs = [];
-  const statsOf = (e) => (stats[e.label] ??= { moves: 0, totalMs: 0, maxMs: 0, overruns: 0, replyMs: [] });
+  const statsOf = (e) => (stats[e.label] ??= { moves: 0, totalMs: 0, maxMs: 0, overruns: 0, runnerStalls: 0, replyMs: [] });
 
   const worker = async () => {
     const pair = makePair(config);
@@ -133,6 +133,9 @@ function formatSummary(summary) {
     const ms = (x) => (s.moves ? x.toFixed(1) : '-');
     const row = [label, s.moves, ms(s.totalMs / s.moves), ms(percentile(s.replyMs, 50)), ms(percentile(s.replyMs, 99)), s.maxMs.toFixed(1), s.overruns];
     lines.push(pad(row, widths));
+  }
+  for (const [label, s] of Object.entries(stats)) {
+    if (s.runnerStalls) lines.push(`${label}: ${s.runnerStalls} replies read only after the runner's own timer ran late`);
   }
   lines.push('');
   if (faults.length === 0) {

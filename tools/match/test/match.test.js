@@ -8,6 +8,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { spawnSync } = require('node:child_process');
 const { runMatch, percentile } = require('../lib/match');
+const { UciEngine } = require('../lib/engine');
 const { parseOpeningLine } = require('../lib/openings');
 
 const FAKE = path.join(__dirname, 'fake-engine.js');
@@ -96,6 +97,32 @@ test('a crashed engine is restarted for the next game; opponent faults do not fa
   assert.deepStrictEqual(s.records.map((g) => g.plies), [1, 0]);
   assert.deepStrictEqual(s.faults.map((f) => [f.game, f.engine, f.kind, f.underTest]), [[1, 'other', 'crash', false], [2, 'other', 'crash', false]]);
   assert.strictEqual(s.failed, false);
+});
+
+// Keeps the runner's own thread busy, as a stalled process would be.
+function stallRunner(ms) {
+  const until = Date.now() + ms;
+  while (Date.now() < until);
+}
+
+test('after a stall of the runner, a reply already waiting is read before the verdict', async () => {
+  const eng = new UciEngine({ label: 'quick', cmd: process.execPath, args: [FAKE] });
+  try {
+    assert.strictEqual(await eng.start(5000), null);
+    eng.send('position startpos');
+    eng.send('go movetime 10');
+    const waiting = eng.waitFor((l) => l.startsWith('bestmove'), 20);
+    stallRunner(1500); // the fake engine answers meanwhile; the 20 ms timer is long overdue
+    const reply = await waiting;
+    assert.strictEqual(reply.kind, 'line');
+    assert.ok(reply.runnerStallMs > 1000, `stall of ${reply.runnerStallMs} ms`);
+
+    const silence = eng.waitFor((l) => l === 'never written', 20);
+    stallRunner(200);
+    assert.strictEqual((await silence).kind, 'timeout');
+  } finally {
+    await eng.quit(1000);
+  }
 });
 
 test('reply-time percentiles take the nearest rank', () => {
