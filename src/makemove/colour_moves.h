@@ -18,6 +18,9 @@ template <Colour Us> void Make_Move(Board* b, Undo_Record* undo, const Move_List
 template <Colour Us> void Unmake_Move(Board* b, const Undo_Record* undo, const Move_List* list, uint8_t index) {
     if constexpr (Us == WHITE) Unmake_Move_White(b, undo, list, index); else Unmake_Move_Black(b, undo, list, index);
 }
+template <Colour Us> bool Generates_Quiet(const Board* b, Move m) {
+    if constexpr (Us == WHITE) return Generates_Quiet_White(b, m); else return Generates_Quiet_Black(b, m);
+}
 // The king of colour Us stands attacked.
 template <Colour Us> uint8_t King_Attacked(const Board* b) {
     if constexpr (Us == WHITE) return King_Attacked_White(b); else return King_Attacked_Black(b);

@@ -14,6 +14,10 @@ void Generate_Captures_Black(Move_List* list, const Board* bitboard);
 void Generate_Quiet_White(Move_List* list, const Board* bitboard);
 void Generate_Quiet_Black(Move_List* list, const Board* bitboard);
 
+// Whether the quiet generator of the named colour emits the move (list capacity aside): a stored move can be
+// tried before the quiet moves are generated.
+bool Generates_Quiet_White(const Board* bitboard, Move move);
+bool Generates_Quiet_Black(const Board* bitboard, Move move);
 void Add_Castling_Move(Move_List* list, uint8_t kind, uint8_t from, uint8_t to);
 
 // 0 when no piece of the named colour attacks the back-rank square, else the first attacker's type.

@@ -94,7 +94,46 @@ void Quiet_Moves_Of(Move_List& list, const Board& b) {
     list.move_count = static_cast<uint8_t>(n);
 }
 
+// Whether Quiet_Moves_Of emits m, decided without building the list: the same rules, asked of one move.
+template <Colour Us>
+bool Emits_Quiet(const Board& b, Move m) {
+    using S = Side<Us>;
+    using C = Castling_Squares<Us>;
+    const uint64_t* own = Pieces<Us>(b);
+    const int piece = Move_Piece(m);
+    const int from = Move_From(m);
+    const int to = Move_To(m);
+    const int kind = Move_Kind_Of(m);
+    if (Move_Captured(m) != 0 || piece == NONE || piece > KING || !(own[piece] & square_mask[from])) return false;
+    // Only the first king found moves.
+    if (piece == KING && from != First_One(own[KING])) return false;
+    if (kind == KIND_CASTLE_LONG)
+        return piece == KING && to == C::c && b.*S::long_right &&
+               !(b.all_piece & (square_mask[C::b] | square_mask[C::c] | square_mask[C::d])) &&
+               !Square_Attacked<Us>(b, C::c) && !Square_Attacked<Us>(b, C::d) && !Square_Attacked<Us>(b, C::e);
+    if (kind == KIND_CASTLE_SHORT)
+        return piece == KING && to == C::g && b.*S::short_right &&
+               !(b.all_piece & (square_mask[C::f] | square_mask[C::g])) && !Square_Attacked<Us>(b, C::e) &&
+               !Square_Attacked<Us>(b, C::f) && !Square_Attacked<Us>(b, C::g);
+    if (kind != KIND_QUIET || (b.all_piece & square_mask[to])) return false;
+    switch (piece) {
+        case KING: return (king_attacks[from] & square_mask[to]) != 0;
+        case QUEEN: return ((Rook_Attacks(from, b.all_piece) | Bishop_Attacks(from, b.all_piece)) & square_mask[to]) != 0;
+        case ROOK: return (Rook_Attacks(from, b.all_piece) & square_mask[to]) != 0;
+        case BISHOP: return (Bishop_Attacks(from, b.all_piece) & square_mask[to]) != 0;
+        case KNIGHT: return (knight_attacks[from] & square_mask[to]) != 0;
+        default: break;
+    }
+    // A pawn: one step onto the empty square ahead, or two from the start rank over an empty one.
+    if (Rank_Of(from) == S::promotion_rank || Rank_Of(from) == S::last_rank) return false;
+    if (to == from + S::push) return true;
+    return to == from + 2 * S::push && Rank_Of(from) == S::start_rank && !(b.all_piece & square_mask[from + S::push]);
+}
+
 }  // namespace
+
+bool Generates_Quiet_White(const Board* bitboard, Move move) { return Emits_Quiet<WHITE>(*bitboard, move); }
+bool Generates_Quiet_Black(const Board* bitboard, Move move) { return Emits_Quiet<BLACK>(*bitboard, move); }
 
 void Add_Castling_Move(Move_List* list, uint8_t kind, uint8_t from, uint8_t to) {
     int n = list->move_count;

@@ -5,6 +5,7 @@
 #include "makemove/zobrist.h"
 #include "search/check_extension.h"
 #include "search/colour_calls.h"
+#include "search/early_order.h"
 #include "search/ordering.h"
 #include "search/pv.h"
 #include "search/repetition.h"
@@ -31,14 +32,6 @@ bool Futile(const Board* b, Window w, int remaining, int32_t* score) {
     if (!Mover::Reaches(material - Mover::dir * margin, Mover::Far(w))) return false;
     *score = material + Evaluate(b);
     return Mover::Reaches(*score, Mover::Far(w) + Mover::dir * margin);
-}
-
-// Orders the full move list: captures by value, the killers, then the hash move first of all.
-void Order_Moves(Move_List* list, uint64_t key, uint8_t ply) {
-    Sort_Captures(list);
-    Killers_To_Front(list, list->capture_count > 0 && list->score[0] >= 0 ? 1 : 0, ply);
-    Move hash_move;
-    if (Hash_Move(key, &hash_move)) Hash_Move_To_Front(list, hash_move);
 }
 
 // A stopped search returns made-up scores: they never reach the table.
@@ -83,10 +76,11 @@ int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, 
         Null_Move<Us>(control, b, w, depth, ply, last_move_kind, pv_node, in_check, no_null, key);
     if (null_score != NO_RESULT) return null_score;
 
-    // 7. Generate and order.
+    // 7. Generate and order: captures by value, the killers, then the stored move first of all. The quiet moves
+    // wait until the moves placed before them have failed to cut the node off.
     Move_List list;
-    Generate_All<Us>(&list, b);
-    Order_Moves(&list, key, ply);
+    Early_Order early;
+    Plan_Early_Order<Us>(&list, b, key, ply, &early);
     const uint8_t last_unreduced = list.capture_count + LMR_SPARED_AFTER_CAPTURES;
 
     // 8. The moves.
@@ -96,7 +90,12 @@ int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, 
     uint8_t bound_index = 0;
     PV_Record line;
     const uint64_t exposed = Exposed_Squares<Us>(b);
-    for (int i = 0; i < list.move_count; ++i) {
+    for (int i = 0;; ++i) {
+        if (i == list.move_count) {
+            if (!early.quiet_pending) break;
+            Complete_Order<Us>(&list, b, &early);
+            if (i == list.move_count) break;
+        }
         Undo_Record undo;
         Make_Move<Us>(b, &undo, &list, i);
         if (Needs_King_Test(exposed, list.move[i]) && King_Attacked<Us>(b)) {

@@ -48,6 +48,14 @@ void Killers_To_Front(Move_List* list, uint8_t start, uint8_t ply) {
 // Puts the table's move first when the list holds it.
 void Hash_Move_To_Front(Move_List* list, Move hash_move) { Bring_To(list, hash_move, 0); }
 
+// Puts the given killers at start and start + 1, then the stored move first, as the search orders a node.
+void Place_Killers_And_Hash(Move_List* list, uint8_t start, Move first_killer, Move second_killer, bool has_hash,
+                            Move hash_move) {
+    Bring_To(list, first_killer, start);
+    Bring_To(list, second_killer, start + 1);
+    if (has_hash) Bring_To(list, hash_move, 0);
+}
+
 // Records a cut-off move as the ply's newest killer.
 void Killer_Update(const Move_List* list, uint8_t index, uint8_t ply) {
     const Move m = list->move[index];

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "movegen/bits.h"
 #include "movegen/generate.h"
 #include "movegen/list_text.h"
 
@@ -133,6 +136,51 @@ TEST(Generation, HiddenVictimsAreNotCaptured) {
     Generate_Captures_White(&list, &b);
     EXPECT_EQ(List_Text(list), "e5d6xp=5 b7b8q=15 b7b8r=14 b7b8b=13 b7b8n=12 "
                                "b7c8qxn=25 b7c8rxn=24 b7c8bxn=23 b7c8nxn=22 |");
+}
+
+// The quiet generator answers for one move exactly as its list does. Every position here is asked about every
+// move that any of them generates for either side, and about castling from the king's square it stands on.
+TEST(Generation, QuietMoveTestMatchesTheList) {
+    std::vector<const char*> fens = {
+        "4k3/8/8/8/8/8/8/4K3 w - - 0 1",
+        "r3k2r/pppq1ppp/2n2n2/3pp3/1b2P1b1/2NP1N2/PPPBBPPP/R2QK2R w KQkq d6 0 8",
+        "4k3/8/8/8/8/8/8/P3K2p w - - 0 1",     // pawns on the first and last ranks
+        "K1k5/8/8/8/8/8/8/1K6 w - - 0 1",      // two white kings: only the first one found moves
+    };
+    for (const Order_Case& c : order_cases) fens.push_back(c.fen);
+    for (const Castling_Case& c : castling_cases) fens.push_back(c.fen);
+
+    std::vector<Move> pool = {0};
+    for (const char* fen : fens) {
+        Board b = Board_From(fen);
+        for (uint8_t side : {1, 0}) {
+            b.colour_move = side;
+            const Move_List list = Generate_All(b);
+            pool.insert(pool.end(), list.move, list.move + list.move_count);
+        }
+    }
+    for (const char* fen : fens) {
+        SCOPED_TRACE(fen);
+        const Board b = Board_From(fen);
+        for (const bool white : {true, false}) {
+            Move_List quiet;
+            quiet.capture_count = quiet.move_count = 0;
+            if (white) Generate_Quiet_White(&quiet, &b); else Generate_Quiet_Black(&quiet, &b);
+            std::vector<Move> asked = pool;
+            const uint64_t king = white ? b.white_piece[KING] : b.black_piece[KING];
+            if (king) {
+                const int k = First_One(king);
+                const int rank = white ? 0 : 56;
+                asked.push_back(Compose_Move(KING, rank + 2, k, KIND_CASTLE_LONG, 0));
+                asked.push_back(Compose_Move(KING, rank + 6, k, KIND_CASTLE_SHORT, 0));
+            }
+            for (const Move m : asked) {
+                const bool listed = std::find(quiet.move, quiet.move + quiet.move_count, m) != quiet.move + quiet.move_count;
+                const bool said = white ? Generates_Quiet_White(&b, m) : Generates_Quiet_Black(&b, m);
+                EXPECT_EQ(said, listed) << (white ? "white " : "black ") << std::hex << m;
+            }
+        }
+    }
 }
 
 // A malformed position with a ring of queens has 278 pseudo-legal moves: the list keeps its first 255
