@@ -12,9 +12,6 @@
 #include "movegen/bits.h"
 #include "search/ordering.h"
 
-// Sorted captures beyond this many are ordered with the quiet moves at once.
-inline constexpr int EARLY_CAPTURES = 32;
-
 struct Early_Order {
     Move killer_1;
     Move killer_2;
@@ -22,8 +19,8 @@ struct Early_Order {
     bool has_hash;
     bool quiet_pending;  // the list holds only the early moves; the quiet moves are still to come
     uint8_t start;       // where the killers go: after the best capture, if there is one
-    uint8_t capture_count;
-    Move captures[EARLY_CAPTURES];  // the sorted captures, from which the full list is rebuilt
+    uint8_t quiet_tried; // how many of the early moves are quiet ones
+    Move quiet[3];       // those moves
 };
 
 namespace early_order {
@@ -47,18 +44,22 @@ int Quiet_Bound(const Board& b) {
            PAWN_MOST * Pop_Count(own[PAWN]);
 }
 
-// The full list: captures, then the quiet moves, then the killers and the stored move to their places.
+// The whole list as the search orders it: captures by value, the quiet moves after them, the killers moved to
+// their places and the stored move first.
 template <Colour Us>
 void Order_In_Full(Move_List* list, const Board* b, const Early_Order& e) {
+    Generate_Captures<Us>(list, b);
+    Sort_Captures(list);
     Generate_Quiet<Us>(list, b);
     Place_Killers_And_Hash(list, e.start, e.killer_1, e.killer_2, e.has_hash, e.hash_move);
 }
 
 }  // namespace early_order
 
-// Generates and sorts the captures; then either orders the whole list at once, or leaves in it the captures
-// together with the quiet killers and stored move, ordered as the full list will begin. The killers and the
-// stored move are read here once: the searches below may change what the table holds for this position.
+// Generates and sorts the captures, and puts in the list after them the killers and the stored move that the
+// quiet generator would emit; ordered, these are how the full list will begin. When that cannot be told
+// without the quiet moves, the full list is ordered at once. The killers and the stored move are read here
+// once: the searches below may change what the table holds for this position.
 template <Colour Us>
 void Plan_Early_Order(Move_List* list, const Board* b, uint64_t key, uint8_t ply, Early_Order* e) {
     using namespace early_order;
@@ -70,7 +71,6 @@ void Plan_Early_Order(Move_List* list, const Board* b, uint64_t key, uint8_t ply
     e->killer_2 = killer_2[ply];
     e->has_hash = Hash_Move(key, &e->hash_move);
     e->quiet_pending = false;
-    e->capture_count = static_cast<uint8_t>(c);
 
     // A quiet killer always reaches its place; a quiet second killer only when the place before it is
     // settled without the quiet moves, else it might stay behind a quiet move of unknown place.
@@ -79,43 +79,52 @@ void Plan_Early_Order(Move_List* list, const Board* b, uint64_t key, uint8_t ply
     const bool first_placed = quiet_1 || Listed_From(*list, e->killer_1, e->start);
     const bool quiet_hash = e->has_hash && e->hash_move != e->killer_1 && e->hash_move != e->killer_2 &&
                             Generates_Quiet<Us>(b, e->hash_move);
-    const bool any_quiet = quiet_1 || quiet_2 || quiet_hash;
-    if (c > EARLY_CAPTURES || (quiet_2 && c < e->start + 1 && !first_placed) ||
-        (any_quiet && c + Quiet_Bound<Us>(*b) > MOVE_LIST_CAPACITY)) {
-        Order_In_Full<Us>(list, b, *e);
+    int n = 0;
+    if (quiet_1) e->quiet[n++] = e->killer_1;
+    if (quiet_2) e->quiet[n++] = e->killer_2;
+    if (quiet_hash) e->quiet[n++] = e->hash_move;
+    // The quiet moves follow the early ones until those are taken out again: there must be room for all.
+    if ((quiet_2 && c < e->start + 1 && !first_placed) || (n > 0 && c + n + Quiet_Bound<Us>(*b) > MOVE_LIST_CAPACITY)) {
+        Generate_Quiet<Us>(list, b);
+        Place_Killers_And_Hash(list, e->start, e->killer_1, e->killer_2, e->has_hash, e->hash_move);
         return;
     }
-    for (int i = 0; i < c; ++i) e->captures[i] = list->move[i];
-    int n = c;
-    if (quiet_1) list->move[n++] = e->killer_1;
-    if (quiet_2) list->move[n++] = e->killer_2;
-    if (quiet_hash) list->move[n++] = e->hash_move;
-    list->move_count = static_cast<uint8_t>(n);
+    for (int i = 0; i < n; ++i) list->move[c + i] = e->quiet[i];
+    list->move_count = static_cast<uint8_t>(c + n);
     Place_Killers_And_Hash(list, e->start, e->killer_1, e->killer_2, e->has_hash, e->hash_move);
+    e->quiet_tried = static_cast<uint8_t>(n);
     e->quiet_pending = true;
 }
 
 namespace early_order {
 
-// The early moves of a list stand first in the full one, in the same places.
-inline bool Same_Beginning(const Move* early, int count, const Move_List& full) {
-    for (int i = 0; i < count; ++i)
-        if (early[i] != full.move[i]) return false;
+// The list holds what the search would have ordered from scratch.
+template <Colour Us>
+bool Same_As_Full_Order(const Move_List& list, const Board* b, const Early_Order& e) {
+    Move_List full;
+    Order_In_Full<Us>(&full, b, e);
+    if (full.move_count != list.move_count || full.capture_count != list.capture_count) return false;
+    for (int i = 0; i < list.move_count; ++i)
+        if (full.move[i] != list.move[i]) return false;
     return true;
 }
 
 }  // namespace early_order
 
-// Once the early moves are all tried: the full list, whose first entries are those same moves.
+// Once the early moves are all tried: the quiet moves follow them, in the order generated, without the ones
+// already tried. Every other entry of the full list stood among the early moves, so this is the full list.
 template <Colour Us>
 void Complete_Order(Move_List* list, const Board* b, Early_Order* e) {
-    Move early[EARLY_CAPTURES + 3];
-    const int tried = list->move_count;
-    for (int i = 0; i < tried; ++i) early[i] = list->move[i];
-    for (int i = 0; i < e->capture_count; ++i) list->move[i] = e->captures[i];
-    list->move_count = e->capture_count;
-    early_order::Order_In_Full<Us>(list, b, *e);
+    const int first_quiet = list->move_count;
+    Generate_Quiet<Us>(list, b);
+    int n = first_quiet;
+    for (int i = first_quiet; i < list->move_count; ++i) {
+        const Move m = list->move[i];
+        bool tried = false;
+        for (int j = 0; j < e->quiet_tried; ++j) tried |= m == e->quiet[j];
+        if (!tried) list->move[n++] = m;
+    }
+    list->move_count = static_cast<uint8_t>(n);
     e->quiet_pending = false;
-    assert(early_order::Same_Beginning(early, tried, *list));
-    (void)early;
+    assert(early_order::Same_As_Full_Order<Us>(*list, b, *e));
 }
