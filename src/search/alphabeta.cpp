@@ -19,7 +19,8 @@ namespace {
 constexpr int FUTILITY_DEPTH = 5;
 constexpr int32_t futility_margin[8] = {130, 130, 300, 300, 300, 300, 300, 300};
 // Late-move reduction spares the moves up to this many places after the captures (the killers' places among
-// them), and nodes with fewer than LMR_MIN_REMAINING plies to the horizon.
+// them), and nodes with fewer than LMR_MIN_REMAINING plies to the horizon. The stored move, tried before the
+// captures are generated, is never reduced: it stands first.
 constexpr uint8_t LMR_SPARED_AFTER_CAPTURES = 2;
 constexpr int LMR_MIN_REMAINING = 3;
 
@@ -80,8 +81,7 @@ int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, 
     // wait until the moves placed before them have failed to cut the node off.
     Move_List list;
     Early_Order early;
-    Plan_Early_Order<Us>(&list, b, key, ply, &early);
-    const uint8_t last_unreduced = list.capture_count + LMR_SPARED_AFTER_CAPTURES;
+    Begin_Order<Us>(&list, b, key, ply, &early);
 
     // 8. The moves.
     bool any_legal = false;
@@ -90,12 +90,7 @@ int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, 
     uint8_t bound_index = 0;
     PV_Record line;
     const uint64_t exposed = Exposed_Squares<Us>(b);
-    for (int i = 0;; ++i) {
-        if (i == list.move_count) {
-            if (!early.quiet_pending) break;
-            Complete_Order<Us>(&list, b, &early);
-            if (i == list.move_count) break;
-        }
+    for (int i = 0; Has_Move_At<Us>(&list, b, &early, i); ++i) {
         Undo_Record undo;
         Make_Move<Us>(b, &undo, &list, i);
         if (Needs_King_Test(exposed, list.move[i]) && King_Attacked<Us>(b)) {
@@ -125,7 +120,7 @@ int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, 
             }
         } else {
             // Late quiet moves are first tried one ply shallower.
-            if (i > last_unreduced && !gives_check && !in_check && child_depth - ply >= LMR_MIN_REMAINING)
+            if (i > list.capture_count + LMR_SPARED_AFTER_CAPTURES && !gives_check && !in_check && child_depth - ply >= LMR_MIN_REMAINING)
                 s = Search<Them>(control, b, null_window, child_depth - 1, ply + 1, kind, 0, 0, no_null);
             else
                 s = near_bound + Mover::dir;
