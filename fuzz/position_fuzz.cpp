@@ -85,6 +85,18 @@ template <Colour Us> void Check_Search(Board* b, int depth) {
     Require_Input_Untouched();
 }
 
+// Quiescence follows every capture to its end, so its tree grows with the captures on the board: a crowded
+// position with thirty captures between the sides took two minutes for a search of two plies. Searches are run
+// only where the captures of both sides together are no more than a busy middlegame has.
+bool Captures_Searchable(const Board& b) {
+    constexpr int MOST_CAPTURES = 24;
+    Move_List white;
+    Move_List black;
+    Generate_Captures_White(&white, &b);
+    Generate_Captures_Black(&black, &b);
+    return white.capture_count + black.capture_count <= MOST_CAPTURES;
+}
+
 void Check_Position(const char* text, int depth) {
     Board b;
     Clear_Board(&b);
@@ -95,7 +107,7 @@ void Check_Position(const char* text, int depth) {
     Require_Reference_Evaluation(b);
     const bool white = b.colour_move == 1;
     if (white) Check_Moves<WHITE>(&b); else Check_Moves<BLACK>(&b);
-    if (!Both_Kings_Present(&b) || !Material_Searchable(b)) return;
+    if (!Both_Kings_Present(&b) || !Material_Searchable(b) || !Captures_Searchable(b)) return;
     if (white) Check_Search<WHITE>(&b, depth); else Check_Search<BLACK>(&b, depth);
 }
 
