@@ -120,7 +120,8 @@ int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, 
             }
         } else {
             // Late quiet moves are first tried one ply shallower.
-            if (i > list.capture_count + LMR_SPARED_AFTER_CAPTURES && !gives_check && !in_check && child_depth - ply >= LMR_MIN_REMAINING)
+            const bool late = i > list.capture_count + LMR_SPARED_AFTER_CAPTURES;
+            if (late && !gives_check && !in_check && child_depth - ply >= LMR_MIN_REMAINING)
                 s = Search<Them>(control, b, null_window, child_depth - 1, ply + 1, kind, 0, 0, no_null);
             else
                 s = near_bound + Mover::dir;
