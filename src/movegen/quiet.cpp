@@ -37,20 +37,33 @@ bool Square_Attacked(const Board& b, int q) {
     else return Square_Attacked_By_White(&b, static_cast<uint8_t>(q)) != 0;
 }
 
-// King steps, then long and short castling. The rights stand for king and rook being at home, so neither
-// square is looked at; b1 must be empty but may be attacked.
+// Castling: the rights stand for king and rook being at home, so neither square is looked at; b1 must be empty
+// but may be attacked.
+template <Colour Us>
+bool May_Castle_Long(const Board& b) {
+    using C = Castling_Squares<Us>;
+    return b.*Side<Us>::long_right && !(b.all_piece & (square_mask[C::b] | square_mask[C::c] | square_mask[C::d])) &&
+           !Square_Attacked<Us>(b, C::c) && !Square_Attacked<Us>(b, C::d) && !Square_Attacked<Us>(b, C::e);
+}
+
+template <Colour Us>
+bool May_Castle_Short(const Board& b) {
+    using C = Castling_Squares<Us>;
+    return b.*Side<Us>::short_right && !(b.all_piece & (square_mask[C::f] | square_mask[C::g])) &&
+           !Square_Attacked<Us>(b, C::e) && !Square_Attacked<Us>(b, C::f) && !Square_Attacked<Us>(b, C::g);
+}
+
+// King steps, then long and short castling.
 template <Colour Us>
 void King_Moves(Move_List& list, int& n, const Board& b, int k) {
     using C = Castling_Squares<Us>;
     Quiet_Targets(list, n, k, KING, king_attacks[k] & ~b.all_piece);
-    if (b.*Side<Us>::long_right && !(b.all_piece & (square_mask[C::b] | square_mask[C::c] | square_mask[C::d])) &&
-        !Square_Attacked<Us>(b, C::c) && !Square_Attacked<Us>(b, C::d) && !Square_Attacked<Us>(b, C::e)) {
+    if (May_Castle_Long<Us>(b)) {
         list.move_count = static_cast<uint8_t>(n);
         Add_Castling_Move(&list, KIND_CASTLE_LONG, static_cast<uint8_t>(k), C::c);
         n = list.move_count;
     }
-    if (b.*Side<Us>::short_right && !(b.all_piece & (square_mask[C::f] | square_mask[C::g])) &&
-        !Square_Attacked<Us>(b, C::e) && !Square_Attacked<Us>(b, C::f) && !Square_Attacked<Us>(b, C::g)) {
+    if (May_Castle_Short<Us>(b)) {
         list.move_count = static_cast<uint8_t>(n);
         Add_Castling_Move(&list, KIND_CASTLE_SHORT, static_cast<uint8_t>(k), C::g);
         n = list.move_count;
@@ -107,14 +120,8 @@ bool Emits_Quiet(const Board& b, Move m) {
     if (Move_Captured(m) != 0 || piece == NONE || piece > KING || !(own[piece] & square_mask[from])) return false;
     // Only the first king found moves.
     if (piece == KING && from != First_One(own[KING])) return false;
-    if (kind == KIND_CASTLE_LONG)
-        return piece == KING && to == C::c && b.*S::long_right &&
-               !(b.all_piece & (square_mask[C::b] | square_mask[C::c] | square_mask[C::d])) &&
-               !Square_Attacked<Us>(b, C::c) && !Square_Attacked<Us>(b, C::d) && !Square_Attacked<Us>(b, C::e);
-    if (kind == KIND_CASTLE_SHORT)
-        return piece == KING && to == C::g && b.*S::short_right &&
-               !(b.all_piece & (square_mask[C::f] | square_mask[C::g])) && !Square_Attacked<Us>(b, C::e) &&
-               !Square_Attacked<Us>(b, C::f) && !Square_Attacked<Us>(b, C::g);
+    if (kind == KIND_CASTLE_LONG) return piece == KING && to == C::c && May_Castle_Long<Us>(b);
+    if (kind == KIND_CASTLE_SHORT) return piece == KING && to == C::g && May_Castle_Short<Us>(b);
     if (kind != KIND_QUIET || (b.all_piece & square_mask[to])) return false;
     switch (piece) {
         case KING: return (king_attacks[from] & square_mask[to]) != 0;
