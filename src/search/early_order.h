@@ -23,6 +23,7 @@ struct Early_Order {
     Move killer_2;
     Move hash_move;
     bool has_hash;
+    bool hash_quiet;  // the stored move is one the quiet generator emits
     Order_Stage stage;
     uint8_t start;        // where the killers go: after the best capture, if there is one
     uint8_t quiet_tried;  // how many of the early moves are quiet ones
@@ -94,8 +95,7 @@ void Plan_Early_Order(Move_List* list, const Board* b, Early_Order* e) {
     const bool quiet_1 = Generates_Quiet<Us>(b, e->killer_1);
     const bool quiet_2 = e->killer_2 != e->killer_1 && Generates_Quiet<Us>(b, e->killer_2);
     const bool first_placed = quiet_1 || Listed_From(*list, e->killer_1, e->start);
-    const bool quiet_hash = e->has_hash && e->hash_move != e->killer_1 && e->hash_move != e->killer_2 &&
-                            Generates_Quiet<Us>(b, e->hash_move);
+    const bool quiet_hash = e->hash_quiet && e->hash_move != e->killer_1 && e->hash_move != e->killer_2;
     int n = 0;
     if (quiet_1) e->quiet[n++] = e->killer_1;
     if (quiet_2) e->quiet[n++] = e->killer_2;
@@ -142,8 +142,8 @@ void Begin_Order(Move_List* list, const Board* b, uint64_t key, uint8_t ply, Ear
     e->killer_1 = killer_1[ply];
     e->killer_2 = killer_2[ply];
     e->has_hash = Hash_Move(key, &e->hash_move);
-    if (e->has_hash && Generates_Quiet<Us>(b, e->hash_move) &&
-        early_order::Move_Bound<Us>(*b, early_order::PAWN_MOVES_MOST) <= MOVE_LIST_CAPACITY) {
+    e->hash_quiet = e->has_hash && Generates_Quiet<Us>(b, e->hash_move);
+    if (e->hash_quiet && early_order::Move_Bound<Us>(*b, early_order::PAWN_MOVES_MOST) <= MOVE_LIST_CAPACITY) {
         list->move[0] = e->hash_move;
         list->capture_count = 0;
         list->move_count = 1;
