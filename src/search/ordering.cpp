@@ -24,19 +24,7 @@ void Bring_To(Move_List* list, Move m, int p) {
 
 // Orders the captures by score, best first; equal scores keep no particular order.
 void Sort_Captures(Move_List* list) {
-    const int n = list->capture_count;
-    for (int i = 0; i + 1 < n; ++i) {
-        for (int j = i + 1; j < n; ++j) {
-            if (list->score[i] < list->score[j]) {
-                const Move m = list->move[i];
-                const int32_t s = list->score[i];
-                list->move[i] = list->move[j];
-                list->score[i] = list->score[j];
-                list->move[j] = m;
-                list->score[j] = s;
-            }
-        }
-    }
+    for (int i = 0; i + 1 < list->capture_count; ++i) Settle_Capture(list, i);
 }
 
 // Puts the ply's killers at start and start + 1, each where it occurs in the list.

@@ -62,13 +62,14 @@ int32_t Quiescence_Node(Board* b, Window w, uint8_t ply, uint8_t pv_node) {
     if (Mover::Better(near_bound - Mover::dir * PAWN_GAIN_MARGIN, stand_pat)) Narrow_Targets<Us>(b, near_bound, &stand_pat);
     Move_List list;
     Generate_Captures<Us>(&list, b);
-    Sort_Captures(&list);
     targets = b->saved_targets;
 
-    // 5-6. Try each capture with the full current window.
+    // 5-6. Try each capture with the full current window, best score first: each is sorted into place only
+    // when its turn comes.
     int32_t best = stand_pat;
     PV_Record line;
     for (uint8_t i = 0; i < list.capture_count; ++i) {
+        Settle_Capture(&list, i);
         Undo_Record undo;
         Make_Move<Us>(b, &undo, &list, i);
         if (pv_node) current_line.move[ply] = list.move[i];
