@@ -25,20 +25,26 @@ inline constexpr Square_Table diagonal_lines =
     legality_rules::Lines(ray_north_east, ray_north_west, ray_south_west, ray_south_east);
 
 // The squares that a piece of colour Us cannot leave without testing its king afterwards. With the king
-// attacked now, that is every square. Otherwise the king can only be uncovered: the moving piece must have
-// stood between it and an enemy slider, so on one of the king's lines that holds a slider moving along it.
-// Without a king there is nothing to test.
+// attacked now (in_check), that is every square. Otherwise the king can only be uncovered: the moving piece
+// must have stood between it and an enemy slider, so on one of the king's lines that holds a slider moving
+// along it. Without a king there is nothing to test.
 template <Colour Us>
-uint64_t Exposed_Squares(const Board* b) {
+uint64_t Exposed_Squares(const Board* b, bool in_check) {
     const uint64_t king = Pieces<Us>(*b)[KING];
     if (!king) return 0;
-    if (King_Attacked<Us>(b)) return ~uint64_t{0};
+    if (in_check) return ~uint64_t{0};
     const int k = First_One(king);
     const uint64_t* enemy = Pieces<Opposite(Us)>(*b);
     uint64_t exposed = 0;
     if (straight_lines[k] & (enemy[ROOK] | enemy[QUEEN])) exposed |= straight_lines[k];
     if (diagonal_lines[k] & (enemy[BISHOP] | enemy[QUEEN])) exposed |= diagonal_lines[k];
     return exposed;
+}
+
+// The same, testing the king first.
+template <Colour Us>
+uint64_t Exposed_Squares(const Board* b) {
+    return Exposed_Squares<Us>(b, King_Attacked<Us>(b) != 0);
 }
 
 // Whether the move, made from a position with the given exposed squares, needs its king tested: it left an

@@ -1,4 +1,6 @@
 // The principal-variation alpha-beta search below the root; white maximises, black minimises.
+#include <cassert>
+
 #include "eval/eval.h"
 #include "hash/table.h"
 #include "makemove/legality.h"
@@ -89,7 +91,9 @@ int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, 
     uint8_t best_index = 0;
     uint8_t bound_index = 0;
     PV_Record line;
-    const uint64_t exposed = Exposed_Squares<Us>(b);
+    // The parent tested whether this move gave check, so the king need not be tested again here.
+    assert((in_check != 0) == (King_Attacked<Us>(b) != 0));
+    const uint64_t exposed = Exposed_Squares<Us>(b, in_check != 0);
     for (int i = 0; Has_Move_At<Us>(&list, b, &early, i); ++i) {
         Undo_Record undo;
         Make_Move<Us>(b, &undo, &list, i);
