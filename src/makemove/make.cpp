@@ -61,8 +61,7 @@ void Apply_Move(Board& b, Undo_Record& undo, Move m) {
     using S = Side<Us>;
     constexpr Colour Them = S::them;
     using C = Castling_Squares<Us>;
-    undo = {b.taking_passage_yes, b.taking_passage_x, b.taking_passage_y,
-            b.castling_Q,         b.castling_K,       b.castling_q,       b.castling_k};
+    Save_Move_State(undo, b);
     b.taking_passage_yes = 0;
     b.colour_move = Them;
     const int kind = Move_Kind_Of(m);

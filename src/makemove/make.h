@@ -1,7 +1,9 @@
 // Making and unmaking moves on the board.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "board/board.h"
 #include "movegen/move.h"
@@ -16,6 +18,17 @@ struct Undo_Record {
     uint8_t castling_q;
     uint8_t castling_k;
 };
+
+// The board's seven bytes from taking_passage_yes to castling_k, and the record's, lie in the same order.
+static_assert(offsetof(Board, castling_k) - offsetof(Board, taking_passage_yes) == sizeof(Undo_Record) - 1);
+static_assert(offsetof(Undo_Record, castling_k) == sizeof(Undo_Record) - 1);
+
+inline void Save_Move_State(Undo_Record& undo, const Board& b) {
+    std::memcpy(&undo, &b.taking_passage_yes, sizeof undo);
+}
+inline void Restore_Move_State(Board& b, const Undo_Record& undo) {
+    std::memcpy(&b.taking_passage_yes, &undo, sizeof undo);
+}
 
 void Make_Move_White(Board* bitboard, Undo_Record* undo, const Move_List* list, uint8_t index);
 void Make_Move_Black(Board* bitboard, Undo_Record* undo, const Move_List* list, uint8_t index);

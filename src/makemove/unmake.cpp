@@ -9,43 +9,6 @@ namespace {
 
 using namespace board_edit;
 
-// Where a colour's two rights were saved.
-template <Colour Us> struct Saved_Rights;
-template <> struct Saved_Rights<WHITE> {
-    static constexpr uint8_t Undo_Record::* long_right = &Undo_Record::castling_Q;
-    static constexpr uint8_t Undo_Record::* short_right = &Undo_Record::castling_K;
-};
-template <> struct Saved_Rights<BLACK> {
-    static constexpr uint8_t Undo_Record::* long_right = &Undo_Record::castling_q;
-    static constexpr uint8_t Undo_Record::* short_right = &Undo_Record::castling_k;
-};
-
-template <Colour C>
-void Restore_Long(Board& b, const Undo_Record& undo) { b.*Side<C>::long_right = undo.*Saved_Rights<C>::long_right; }
-template <Colour C>
-void Restore_Short(Board& b, const Undo_Record& undo) { b.*Side<C>::short_right = undo.*Saved_Rights<C>::short_right; }
-
-// Gives back what a king move, or a rook leaving its corner, may have cost.
-template <Colour Us>
-void Restore_Own_Rights(Board& b, const Undo_Record& undo, int t, int from) {
-    using C = Castling_Squares<Us>;
-    if (t == KING) {
-        Restore_Short<Us>(b, undo);
-        Restore_Long<Us>(b, undo);
-    }
-    if (t == ROOK && from == C::a) Restore_Long<Us>(b, undo);
-    if (t == ROOK && from == C::h) Restore_Short<Us>(b, undo);
-}
-
-// Gives back the opponent's right lost when its rook was taken on a corner.
-template <Colour Us>
-void Restore_Captured_Rights(Board& b, const Undo_Record& undo, int captured, int to) {
-    constexpr Colour Them = Side<Us>::them;
-    using C = Castling_Squares<Them>;
-    if (captured == ROOK && to == C::a) Restore_Long<Them>(b, undo);
-    if (captured == ROOK && to == C::h) Restore_Short<Them>(b, undo);
-}
-
 // Puts the opponent's piece of type c back on square e; the type comes from the move word.
 template <Colour Them>
 void Put_Back_Victim(Board& b, int e, int c, int value) {
@@ -75,35 +38,23 @@ void Take_Back_Move(Board& b, const Undo_Record& undo, Move m) {
     const int kind = Move_Kind_Of(m);
     const int from = Move_From(m);
     const int to = Move_To(m);
-    b.taking_passage_yes = undo.taking_passage_yes;
+    // Make saved every en-passant and castling byte and changed only those the move called for: putting all
+    // of them back undoes exactly what it changed.
+    Restore_Move_State(b, undo);
     b.colour_move = Us;
     switch (kind) {
-        case KIND_QUIET: {
-            const int t = Names<Us>(b)[to];
-            if (t == PAWN && to - from == 2 * S::push) {
-                b.taking_passage_x = undo.taking_passage_x;
-                b.taking_passage_y = undo.taking_passage_y;
-            } else {
-                Restore_Own_Rights<Us>(b, undo, t, from);
-            }
+        case KIND_QUIET:
             relocate<Us>(b, to, from);
             break;
-        }
         case KIND_CAPTURE:
-            Restore_Own_Rights<Us>(b, undo, Names<Us>(b)[to], from);
-            Restore_Captured_Rights<Us>(b, undo, captured, to);
             relocate<Us>(b, to, from);
             Put_Back_Victim<Them>(b, to, captured, material_value[captured]);
             break;
         case KIND_CASTLE_LONG:
-            Restore_Long<Us>(b, undo);
-            Restore_Short<Us>(b, undo);
             relocate<Us>(b, to, from);
             relocate<Us>(b, C::d, C::a);
             break;
         case KIND_CASTLE_SHORT:
-            Restore_Long<Us>(b, undo);
-            Restore_Short<Us>(b, undo);
             relocate<Us>(b, to, from);
             relocate<Us>(b, C::f, C::h);
             break;
@@ -122,7 +73,6 @@ void Take_Back_Move(Board& b, const Undo_Record& undo, Move m) {
         case KIND_CAPTURE_PROMOTE_BISHOP:
         case KIND_CAPTURE_PROMOTE_ROOK:
         case KIND_CAPTURE_PROMOTE_QUEEN:
-            Restore_Captured_Rights<Us>(b, undo, captured, to);
             Unpromote<Us>(b, from, to);
             Put_Back_Victim<Them>(b, to, captured, material_value[captured]);
             break;
