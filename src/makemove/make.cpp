@@ -1,6 +1,8 @@
 // Playing a move on the board with incremental updates of every field it changes.
 #include "makemove/make.h"
 
+#include <cstring>
+
 #include "board/board.h"
 #include "makemove/board_edit.h"
 #include "movegen/bits.h"
@@ -56,6 +58,13 @@ void Castle_Rook(Board& b, int corner, int beside) {
     b.*S::long_right = b.*S::short_right = 0;
 }
 
+// Whether any castling right is left: past the opening mostly none is, and no move can drop one.
+bool Any_Rights(const Board& b) {
+    uint32_t rights;
+    std::memcpy(&rights, &b.castling_Q, sizeof rights);
+    return rights != 0;
+}
+
 template <Colour Us>
 void Apply_Move(Board& b, Undo_Record& undo, Move m) {
     using S = Side<Us>;
@@ -77,14 +86,18 @@ void Apply_Move(Board& b, Undo_Record& undo, Move m) {
                 b.taking_passage_x = static_cast<uint8_t>(from % 8);
                 b.taking_passage_y = static_cast<uint8_t>(from / 8 + S::push / 8);
             }
-            Drop_Own_Rights<Us>(b, t, from);
+            if (Any_Rights(b)) Drop_Own_Rights<Us>(b, t, from);
             break;
         }
-        case KIND_CAPTURE:
+        case KIND_CAPTURE: {
             Remove_Victim<Them>(b, to, material_value[Names<Them>(b)[to]]);
-            Drop_Own_Rights<Us>(b, relocate<Us>(b, from, to), from);
-            Drop_Captured_Rights<Us>(b, captured, to);
+            const int t = relocate<Us>(b, from, to);
+            if (Any_Rights(b)) {
+                Drop_Own_Rights<Us>(b, t, from);
+                Drop_Captured_Rights<Us>(b, captured, to);
+            }
             break;
+        }
         case KIND_CASTLE_LONG:
             relocate<Us>(b, from, to);
             Castle_Rook<Us>(b, C::a, C::d);
