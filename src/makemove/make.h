@@ -23,6 +23,7 @@ struct Undo_Record {
 static_assert(offsetof(Board, castling_k) - offsetof(Board, taking_passage_yes) == sizeof(Undo_Record) - 1);
 static_assert(offsetof(Undo_Record, castling_k) == sizeof(Undo_Record) - 1);
 
+// Make saves all seven before it changes any; unmake copies all seven back.
 inline void Save_Move_State(Undo_Record& undo, const Board& b) {
     std::memcpy(&undo, &b.taking_passage_yes, sizeof undo);
 }

@@ -12,8 +12,7 @@ extern Move killer_2[MAX_PLY + 1];
 
 // One pass of the capture sort: every capture after position i is compared with the one standing at i, and
 // the two change places when the later one scores more. After the passes for 0 to i-1, the pass for i puts at
-// i what the whole sort puts there, so a node that stops early need not sort the rest. The swap is written
-// without a branch: which capture scores more is hard to predict.
+// i what the whole sort puts there, so a node that stops early need not sort the rest.
 inline void Settle_Capture(Move_List* list, int i) {
     Move held_move = list->move[i];
     int32_t held_score = list->score[i];
