@@ -1,8 +1,6 @@
 // Playing a move on the board with incremental updates of every field it changes.
 #include "makemove/make.h"
 
-#include <cstring>
-
 #include "board/board.h"
 #include "makemove/board_edit.h"
 #include "movegen/bits.h"
@@ -59,11 +57,7 @@ void Castle_Rook(Board& b, int corner, int beside) {
 }
 
 // Whether any castling right is left: past the opening mostly none is, and no move can drop one.
-bool Any_Rights(const Board& b) {
-    uint32_t rights;
-    std::memcpy(&rights, &b.castling_Q, sizeof rights);
-    return rights != 0;
-}
+bool Any_Rights(const Board& b) { return Rights_Word(&b.castling_Q) != 0; }
 
 template <Colour Us>
 void Apply_Move(Board& b, Undo_Record& undo, Move m) {

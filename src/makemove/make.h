@@ -31,6 +31,15 @@ inline void Restore_Move_State(Board& b, const Undo_Record& undo) {
     std::memcpy(&b.taking_passage_yes, &undo, sizeof undo);
 }
 
+// The four castling bytes, which both the board and the undo record keep in the order Q, K, q, k, as one word.
+static_assert(offsetof(Board, castling_k) == offsetof(Board, castling_Q) + 3);
+static_assert(offsetof(Undo_Record, castling_k) == offsetof(Undo_Record, castling_Q) + 3);
+inline uint32_t Rights_Word(const uint8_t* castling_Q) {
+    uint32_t word;
+    std::memcpy(&word, castling_Q, sizeof word);
+    return word;
+}
+
 void Make_Move_White(Board* bitboard, Undo_Record* undo, const Move_List* list, uint8_t index);
 void Make_Move_Black(Board* bitboard, Undo_Record* undo, const Move_List* list, uint8_t index);
 void Unmake_Move_White(Board* bitboard, const Undo_Record* undo, const Move_List* list, uint8_t index);

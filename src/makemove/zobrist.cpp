@@ -1,9 +1,6 @@
 // Zobrist keys: the piece table drawn from the engine's own generator, the key from scratch and after a move.
 #include "makemove/zobrist.h"
 
-#include <cstddef>
-#include <cstring>
-
 #include "board/board.h"
 #include "makemove/make.h"
 #include "movegen/move.h"
@@ -31,15 +28,6 @@ uint64_t Right_Keys(uint8_t K, uint8_t Q, uint8_t k, uint8_t q) {
     if (k) key ^= KEY_BLACK_KINGSIDE;
     if (q) key ^= KEY_BLACK_QUEENSIDE;
     return key;
-}
-
-// The four castling bytes, which both the board and the undo record keep in the order Q, K, q, k, as one word.
-uint32_t Rights_Word(const uint8_t* castling_Q) {
-    static_assert(offsetof(Board, castling_k) == offsetof(Board, castling_Q) + 3);
-    static_assert(offsetof(Undo_Record, castling_k) == offsetof(Undo_Record, castling_Q) + 3);
-    uint32_t word;
-    std::memcpy(&word, castling_Q, sizeof word);
-    return word;
 }
 
 // The keys of the castling rook on its corner and on the square beside the king's, for the colour that castles.

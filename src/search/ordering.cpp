@@ -22,7 +22,7 @@ void Bring_To(Move_List* list, Move m, int p) {
 
 }  // namespace
 
-// Orders the captures by score, best first; equal scores keep no particular order.
+// Every pass in turn.
 void Sort_Captures(Move_List* list) {
     for (int i = 0; i + 1 < list->capture_count; ++i) Settle_Capture(list, i);
 }
