@@ -26,6 +26,10 @@ template <Colour Us> uint8_t King_Attacked(const Board* b) {
     if constexpr (Us == WHITE) return King_Attacked_White(b); else return King_Attacked_Black(b);
 }
 
+template <Colour Us> bool King_In_Check(const Board* b) {
+    if constexpr (Us == WHITE) return King_In_Check_White(b); else return King_In_Check_Black(b);
+}
+
 // Captures and promotions first, then the quiet moves, as every full list is built.
 template <Colour Us> void Generate_All(Move_List* list, const Board* b) {
     Generate_Captures<Us>(list, b);

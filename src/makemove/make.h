@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "movegen/bits.h"
 #include "movegen/move.h"
 
 // En-passant and castling bytes as they were before a move.
@@ -39,6 +40,30 @@ inline uint32_t Rights_Word(const uint8_t* castling_Q) {
     std::memcpy(&word, castling_Q, sizeof word);
     return word;
 }
+
+// The piece sets, occupancy and material of a quiet move or a plain capture, and nothing else: what the check
+// tests and the evaluation read of the position after it, at a fraction of a full make. Erasing the sketch of
+// the same move puts them back. The victim's sign says which way its material goes.
+template <Colour Us>
+inline void Sketch_Pieces(Board* b, Move m, int victim_sign) {
+    constexpr Colour Them = Opposite(Us);
+    const uint64_t from = square_mask[Move_From(m)];
+    const uint64_t to = square_mask[Move_To(m)];
+    Pieces<Us>(*b)[Move_Piece(m)] ^= from | to;
+    Occupancy<Us>(*b) ^= from | to;
+    if (Move_Kind_Of(m) == KIND_CAPTURE) {
+        const int captured = Move_Captured(m);
+        Pieces<Them>(*b)[captured] ^= to;
+        Occupancy<Them>(*b) ^= to;
+        Material<Them>(*b) = static_cast<uint16_t>(Material<Them>(*b) + victim_sign * material_value[captured]);
+        b->all_piece ^= from;
+    } else {
+        b->all_piece ^= from | to;
+    }
+}
+
+template <Colour Us> inline void Sketch_Move(Board* b, Move m) { Sketch_Pieces<Us>(b, m, -1); }
+template <Colour Us> inline void Erase_Sketch(Board* b, Move m) { Sketch_Pieces<Us>(b, m, 1); }
 
 void Make_Move_White(Board* bitboard, Undo_Record* undo, const Move_List* list, uint8_t index);
 void Make_Move_Black(Board* bitboard, Undo_Record* undo, const Move_List* list, uint8_t index);

@@ -27,3 +27,6 @@ uint8_t Square_Attacked_By_White(const Board* bitboard, uint8_t square);
 // 0 when the king of the named colour is not attacked (or that side has no king), else the first attacker's type.
 uint8_t King_Attacked_White(const Board* bitboard);
 uint8_t King_Attacked_Black(const Board* bitboard);
+// The same question answered yes or no from the piece sets alone, so that it holds on a sketched board too.
+bool King_In_Check_White(const Board* bitboard);
+bool King_In_Check_Black(const Board* bitboard);

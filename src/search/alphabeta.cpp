@@ -43,6 +43,46 @@ void Store(const Search_Control* control, uint64_t key, const Move_List* list, u
     if (control->stop == 0) Hash_Store(key, list, index, score, flag, depth, ply);
 }
 
+// On a sketched board: the check tests and the static score are those of the move made in full.
+template <Colour Us>
+bool Sketch_Agrees(Board* b, const Move_List* list, uint8_t i) {
+    constexpr Colour Them = Opposite(Us);
+    const bool own_check = King_In_Check<Us>(b);
+    const bool gives_check = King_In_Check<Them>(b);
+    const int32_t score = Static_Score(b);
+    Erase_Sketch<Us>(b, list->move[i]);
+    Undo_Record undo;
+    Make_Move<Us>(b, &undo, list, i);
+    const bool agrees = own_check == (King_Attacked<Us>(b) != 0) && gives_check == (King_Attacked<Them>(b) != 0) &&
+                        score == Static_Score(b);
+    Unmake_Move<Us>(b, &undo, list, i);
+    Sketch_Move<Us>(b, list->move[i]);
+    return agrees;
+}
+
+// A legal child at the horizon, not in check, sketched on the board: the parent takes it into quiescence
+// itself, through the steps its own node would take, and makes the move in full only when the child's stand pat
+// does not end it at once. Returns the child's score with the sketch erased.
+template <Colour Us>
+int32_t Horizon_Child(Search_Control* control, Board* b, Window w, const Move_List* list, uint8_t i, uint8_t ply) {
+    using Reply = Side_Window<Opposite(Us)>;
+    const Move m = list->move[i];
+    bool entered = false;
+    if (control->stop == 0) {
+        Horizon_Poll();
+        entered = Enter_Quiescence();
+    }
+    const int32_t stand_pat = entered ? Static_Score(b) : 0;
+    Erase_Sketch<Us>(b, m);
+    if (!entered) return 0;
+    if (Reply::Better(stand_pat, Reply::Near(w)) && Reply::Reaches(stand_pat, Reply::Far(w))) return stand_pat;
+    Undo_Record undo;
+    Make_Move<Us>(b, &undo, list, i);
+    const int32_t s = Quiescence_From<Opposite(Us)>(b, w, ply + 1, 0, stand_pat);
+    Unmake_Move<Us>(b, &undo, list, i);
+    return s;
+}
+
 template <Colour Us>
 int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, uint8_t ply, int32_t last_move_kind,
                     uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
@@ -94,46 +134,72 @@ int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, 
     // The parent tested whether this move gave check, so the king need not be tested again here.
     assert((in_check != 0) == (King_Attacked<Us>(b) != 0));
     const uint64_t exposed = Exposed_Squares<Us>(b, in_check != 0);
+    // One ply above the horizon, off the principal variation, a quiet move or plain capture is first only
+    // sketched: most of its children are horizon nodes that end on their static score, and then the move is
+    // never made in full.
+    const bool sketching = !pv_node && ply + 1 == depth;
     for (int i = 0; Has_Move_At<Us>(&list, b, &early, i); ++i) {
+        const Move m = list.move[i];
+        const int32_t kind = Move_Kind_Of(m);
         Undo_Record undo;
-        Make_Move<Us>(b, &undo, &list, i);
-        if (Needs_King_Test(exposed, list.move[i]) && King_Attacked<Us>(b)) {
-            Unmake_Move<Us>(b, &undo, &list, i);
-            continue;
-        }
-        ++control->nodes;
-        any_legal = true;
-        if (pv_node) current_line.move[ply] = list.move[i];
-        Update_Hash_Key(b, Us, &list, i, &undo);
-        Hash_Prefetch(b->hash_key);
-        search_keys[ply + 1] = b->hash_key;
-
-        uint8_t child_depth = depth;
-        uint8_t gives_check;
-        Check_Extension<Us>(b, depth, &child_depth, &gives_check);
-        const int32_t kind = Move_Kind_Of(list.move[i]);
-        const Window null_window = Mover::Null_Window(near_bound);
-        int32_t s;
-        if (pv_node) {
-            if (i == 0) {
-                s = Search<Them>(control, b, w, child_depth, ply + 1, kind, 1, gives_check, no_null);
+        int32_t s = 0;
+        bool made = true;
+        if (sketching && (kind == KIND_QUIET || kind == KIND_CAPTURE)) {
+            Sketch_Move<Us>(b, m);
+            assert(Sketch_Agrees<Us>(b, &list, i));
+            if (Needs_King_Test(exposed, m) && King_In_Check<Us>(b)) {
+                Erase_Sketch<Us>(b, m);
+                continue;
+            }
+            ++control->nodes;
+            if (King_In_Check<Them>(b)) {
+                // A checking move is extended, so its child searches on: the move is made in full.
+                Erase_Sketch<Us>(b, m);
+                Make_Move<Us>(b, &undo, &list, i);
             } else {
-                s = Search<Them>(control, b, null_window, child_depth, ply + 1, kind, 0, gives_check, no_null);
-                if (Mover::Better(s, near_bound))
-                    s = Search<Them>(control, b, w, child_depth, ply + 1, kind, 1, gives_check, no_null);
+                s = Horizon_Child<Us>(control, b, Mover::Null_Window(near_bound), &list, i, ply);
+                made = false;
             }
         } else {
-            // Late quiet moves are first tried one ply shallower.
-            const bool late = i > list.capture_count + LMR_SPARED_AFTER_CAPTURES;
-            if (late && !gives_check && !in_check && child_depth - ply >= LMR_MIN_REMAINING)
-                s = Search<Them>(control, b, null_window, child_depth - 1, ply + 1, kind, 0, 0, no_null);
-            else
-                s = near_bound + Mover::dir;
-            if (Mover::Better(s, near_bound))
-                s = Search<Them>(control, b, null_window, child_depth, ply + 1, kind, 0, gives_check, no_null);
+            Make_Move<Us>(b, &undo, &list, i);
+            if (Needs_King_Test(exposed, m) && King_Attacked<Us>(b)) {
+                Unmake_Move<Us>(b, &undo, &list, i);
+                continue;
+            }
+            ++control->nodes;
         }
-        Unmake_Move<Us>(b, &undo, &list, i);
-        b->hash_key = key;
+        any_legal = true;
+        if (made) {
+            if (pv_node) current_line.move[ply] = m;
+            Update_Hash_Key(b, Us, &list, i, &undo);
+            Hash_Prefetch(b->hash_key);
+            search_keys[ply + 1] = b->hash_key;
+
+            uint8_t child_depth = depth;
+            uint8_t gives_check;
+            Check_Extension<Us>(b, depth, &child_depth, &gives_check);
+            const Window null_window = Mover::Null_Window(near_bound);
+            if (pv_node) {
+                if (i == 0) {
+                    s = Search<Them>(control, b, w, child_depth, ply + 1, kind, 1, gives_check, no_null);
+                } else {
+                    s = Search<Them>(control, b, null_window, child_depth, ply + 1, kind, 0, gives_check, no_null);
+                    if (Mover::Better(s, near_bound))
+                        s = Search<Them>(control, b, w, child_depth, ply + 1, kind, 1, gives_check, no_null);
+                }
+            } else {
+                // Late quiet moves are first tried one ply shallower.
+                const bool late = i > list.capture_count + LMR_SPARED_AFTER_CAPTURES;
+                if (late && !gives_check && !in_check && child_depth - ply >= LMR_MIN_REMAINING)
+                    s = Search<Them>(control, b, null_window, child_depth - 1, ply + 1, kind, 0, 0, no_null);
+                else
+                    s = near_bound + Mover::dir;
+                if (Mover::Better(s, near_bound))
+                    s = Search<Them>(control, b, null_window, child_depth, ply + 1, kind, 0, gives_check, no_null);
+            }
+            Unmake_Move<Us>(b, &undo, &list, i);
+            b->hash_key = key;
+        }
 
         if (!Mover::Better(s, best)) continue;
         if (!Mover::Better(s, near_bound)) {

@@ -31,6 +31,11 @@ template <Colour Us> int32_t Quiescence(Board* b, int32_t alpha, int32_t beta, u
     else return Quiescence_Black(b, alpha, beta, ply, pv_node);
 }
 template <Colour Us>
+int32_t Quiescence_From(Board* b, Window w, uint8_t ply, uint8_t pv_node, int32_t stand_pat) {
+    if constexpr (Us == WHITE) return Quiescence_From_White(b, w.alpha, w.beta, ply, pv_node, stand_pat);
+    else return Quiescence_From_Black(b, w.alpha, w.beta, ply, pv_node, stand_pat);
+}
+template <Colour Us>
 int32_t Null_Move(Search_Control* control, Board* b, Window w, uint8_t depth, uint8_t ply, int32_t last_move_kind,
                   uint8_t pv_node, uint8_t in_check, uint8_t no_null, uint64_t node_key) {
     if constexpr (Us == WHITE)

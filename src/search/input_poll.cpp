@@ -20,15 +20,19 @@ void Look_At_Input() {
 
 template <Colour Us>
 int32_t Leaf(Board* b, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node) {
+    Horizon_Poll();
+    return Quiescence<Us>(b, alpha, beta, ply, pv_node);
+}
+
+}  // namespace
+
+void Horizon_Poll() {
     if (search_control.poll_count > POLL_INTERVAL) {
         Look_At_Input();
         search_control.poll_count = 0;
     }
     ++search_control.poll_count;
-    return Quiescence<Us>(b, alpha, beta, ply, pv_node);
 }
-
-}  // namespace
 
 int32_t Leaf_Poll_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node) {
     return Leaf<WHITE>(bitboard, alpha, beta, ply, pv_node);

@@ -30,20 +30,14 @@ void Narrow_Targets(Board* b, int32_t near_bound, int32_t* stand_pat) {
     *stand_pat += Mover::dir * PAWN_GAIN_MARGIN;
 }
 
+// A node from its stand pat on: entered, and its static score worked out.
 template <Colour Us>
-int32_t Quiescence_Node(Board* b, Window w, uint8_t ply, uint8_t pv_node) {
+int32_t Quiescence_Body(Board* b, Window w, uint8_t ply, uint8_t pv_node, int32_t stand_pat) {
     using Mover = Side_Window<Us>;
     constexpr Colour Them = Opposite(Us);
     int32_t& near_bound = Mover::Near(w);
-    ++positions_visited;
-
-    // The clock and the node budget are watched here too, so that no capture sequence outlasts them; once
-    // stopped, the search's scores mean nothing and the node returns at once.
-    Count_Toward_Limits();
-    if (search_control.stop == 1) return 0;
 
     // 1. Stand pat on the static score.
-    int32_t stand_pat = b->value_white_material - b->value_black_material + Evaluate(b);
     bool raised = false;
     if (Mover::Better(stand_pat, near_bound)) {
         if (Mover::Reaches(stand_pat, Mover::Far(w))) return stand_pat;
@@ -102,7 +96,31 @@ int32_t Quiescence_Node(Board* b, Window w, uint8_t ply, uint8_t pv_node) {
     return best;
 }
 
+// A whole node: entered first, so that a stopped search does not evaluate.
+template <Colour Us>
+int32_t Quiescence_Node(Board* b, Window w, uint8_t ply, uint8_t pv_node) {
+    if (!Enter_Quiescence()) return 0;
+    return Quiescence_Body<Us>(b, w, ply, pv_node, Static_Score(b));
+}
+
 }  // namespace
+
+// Counted, and the clock and the node budget are watched here too, so that no capture sequence outlasts them.
+bool Enter_Quiescence() {
+    ++positions_visited;
+    Count_Toward_Limits();
+    return search_control.stop != 1;
+}
+
+int32_t Quiescence_From_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node,
+                              int32_t stand_pat) {
+    return Quiescence_Body<WHITE>(bitboard, {alpha, beta}, ply, pv_node, stand_pat);
+}
+
+int32_t Quiescence_From_Black(Board* bitboard, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node,
+                              int32_t stand_pat) {
+    return Quiescence_Body<BLACK>(bitboard, {alpha, beta}, ply, pv_node, stand_pat);
+}
 
 int32_t Quiescence_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node) {
     return Quiescence_Node<WHITE>(bitboard, {alpha, beta}, ply, pv_node);

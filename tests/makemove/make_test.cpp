@@ -57,6 +57,45 @@ TEST(MakeMove, FieldsAfterTheMove) {
     }
 }
 
+// A sketch sets the piece sets and material as the full move does, so the check tests read the same; erasing it
+// gives the board back whole. Every quiet move and plain capture of each position, checks and pins among them.
+TEST(MakeMove, SketchHoldsThePiecesOfTheMove) {
+    const char* fens[] = {
+        START_POSITION,
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1",
+        "4k3/8/8/1b6/8/3R4/4K3/7q w - - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    };
+    for (const char* fen : fens) {
+        SCOPED_TRACE(fen);
+        Board b = Searchable_Board(fen);
+        const Board before = b;
+        const Move_List list = Generate_All(b);
+        for (int i = 0; i < list.move_count; ++i) {
+            const Move m = list.move[i];
+            if (Move_Kind_Of(m) != KIND_QUIET && Move_Kind_Of(m) != KIND_CAPTURE) continue;
+            SCOPED_TRACE(i);
+            Board made = before;
+            Undo_Record undo;
+            Make(made, undo, list, i);
+            const bool white = before.colour_move == WHITE;
+            white ? Sketch_Move<WHITE>(&b, m) : Sketch_Move<BLACK>(&b, m);
+            EXPECT_EQ(std::memcmp(b.white_piece, made.white_piece, sizeof b.white_piece), 0);
+            EXPECT_EQ(std::memcmp(b.black_piece, made.black_piece, sizeof b.black_piece), 0);
+            EXPECT_EQ(b.all_piece, made.all_piece);
+            EXPECT_EQ(b.all_white_piece, made.all_white_piece);
+            EXPECT_EQ(b.all_black_piece, made.all_black_piece);
+            EXPECT_EQ(b.value_white_material, made.value_white_material);
+            EXPECT_EQ(b.value_black_material, made.value_black_material);
+            EXPECT_EQ(King_In_Check_White(&b), King_Attacked_White(&made) != 0);
+            EXPECT_EQ(King_In_Check_Black(&b), King_Attacked_Black(&made) != 0);
+            white ? Erase_Sketch<WHITE>(&b, m) : Erase_Sketch<BLACK>(&b, m);
+            EXPECT_EQ(Board_Differences(b, before), "");
+        }
+    }
+}
+
 // Only the move word's victim type decides a lost right: a knight taken on h8 leaves castling_k alone.
 TEST(MakeMove, OnlyATakenRookCostsARight) {
     Board b = Searchable_Board("4k2n/8/8/8/8/8/8/4K2R w - - 0 1");

@@ -12,8 +12,6 @@ namespace {
 
 constexpr int32_t INF = INFINITE_SCORE;
 
-int32_t Static_Score(const Board* b) { return b->value_white_material - b->value_black_material + Evaluate(b); }
-
 TEST(Search, MateAndStalemateScores) {
     struct Case {
         const char* fen;
