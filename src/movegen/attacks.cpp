@@ -54,8 +54,10 @@ struct King_Attackers {
     bool Any() const { return (straight | diagonal | knights | king | pawns) != 0; }
 };
 
+// Forced inline: left to itself the compiler calls it from both check tests, and the five sets then travel
+// back through memory, which costs more than the lookups themselves.
 template <Colour Us>
-King_Attackers Attackers_Of_King(const Board& b, int k) {
+[[gnu::always_inline]] inline King_Attackers Attackers_Of_King(const Board& b, int k) {
     const uint64_t* enemy = Pieces<Side<Us>::them>(b);
     return {Rook_Attacks(k, b.all_piece) & (enemy[ROOK] | enemy[QUEEN]),
             Bishop_Attacks(k, b.all_piece) & (enemy[BISHOP] | enemy[QUEEN]), knight_attacks[k] & enemy[KNIGHT],
