@@ -7,10 +7,6 @@
 
 namespace {
 
-// The squares from which an enemy pawn attacks a piece of the colour on s: its two forward diagonals. Unlike the
-// capture tables these include the first rank, where a king may stand.
-template <Colour Us> constexpr Square_Table pawn_threats = square_rules::Steps({-1, 1}, {Side<Us>::push / 8, Side<Us>::push / 8});
-
 // The type of the first attacker found on the rays in the order given, else 0. The attackers are enemy sliders
 // that are the first piece of their ray, so a ray holds at most one.
 template <Colour Them, const Square_Table&... Rays>

@@ -39,3 +39,9 @@ template <Colour Us> struct Castling_Squares {
     static constexpr int a = base, b = base + 1, c = base + 2, d = base + 3;
     static constexpr int e = base + 4, f = base + 5, g = base + 6, h = base + 7;
 };
+
+// The squares from which an enemy pawn attacks a piece of colour Us on s: its two forward diagonals. Unlike the
+// capture tables these include the first rank, where a king may stand.
+template <Colour Us>
+inline constexpr Square_Table pawn_threats =
+    square_rules::Steps({-1, 1}, {Side<Us>::push / 8, Side<Us>::push / 8});

@@ -138,6 +138,9 @@ int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, 
     // sketched: most of its children are horizon nodes that end on their static score, and then the move is
     // never made in full.
     const bool sketching = !pv_node && ply + 1 == depth;
+    // Settled at the first sketch: many nodes are cut off before any.
+    Check_Squares checks;
+    bool checks_settled = false;
     for (int i = 0; Has_Move_At<Us>(&list, b, &early, i); ++i) {
         const Move m = list.move[i];
         const int32_t kind = Move_Kind_Of(m);
@@ -145,6 +148,10 @@ int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, 
         int32_t s = 0;
         bool made = true;
         if (sketching && (kind == KIND_QUIET || kind == KIND_CAPTURE)) {
+            if (!checks_settled) {
+                checks = Checking_Squares<Us>(b);
+                checks_settled = true;
+            }
             Sketch_Move<Us>(b, m);
             assert(Sketch_Agrees<Us>(b, &list, i));
             if (Needs_King_Test(exposed, m) && King_In_Check<Us>(b)) {
@@ -152,7 +159,8 @@ int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, 
                 continue;
             }
             ++control->nodes;
-            if (King_In_Check<Them>(b)) {
+            assert(Gives_Check<Us>(checks, b, m) == King_In_Check<Them>(b));
+            if (Gives_Check<Us>(checks, b, m)) {
                 // A checking move is extended, so its child searches on: the move is made in full.
                 Erase_Sketch<Us>(b, m);
                 Make_Move<Us>(b, &undo, &list, i);

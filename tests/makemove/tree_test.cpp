@@ -42,11 +42,34 @@ std::string Board_Faults(const Board& b) {
     return faults;
 }
 
+// The quiet moves and plain captures whose check squares, on the sketched move, say otherwise than the full
+// test on the move made in full.
+std::string Check_Square_Faults(Board& b, const Move_List& list) {
+    const bool white = b.colour_move == WHITE;
+    const Check_Squares checks = white ? Checking_Squares<WHITE>(&b) : Checking_Squares<BLACK>(&b);
+    std::string faults;
+    for (int i = 0; i < list.move_count; ++i) {
+        const Move m = list.move[i];
+        if (Move_Kind_Of(m) != KIND_QUIET && Move_Kind_Of(m) != KIND_CAPTURE) continue;
+        Board made = b;
+        Undo_Record undo;
+        Make(made, undo, list, i);
+        const bool checked = (white ? King_Attacked_Black(&made) : King_Attacked_White(&made)) != 0;
+        white ? Sketch_Move<WHITE>(&b, m) : Sketch_Move<BLACK>(&b, m);
+        const bool says = white ? Gives_Check<WHITE>(checks, &b, m) : Gives_Check<BLACK>(checks, &b, m);
+        white ? Erase_Sketch<WHITE>(&b, m) : Erase_Sketch<BLACK>(&b, m);
+        if (says != checked) faults += Entry_Text(list, i, false) + (says ? " checks? " : " misses a check ");
+    }
+    return faults;
+}
+
 // Walks the tree as the search does and checks every move; returns the number of legal leaves.
 uint64_t Checked_Walk(Board& b, int depth) {
     const Move_List list = Generate_All(b);
     const uint8_t mover = b.colour_move;
     const uint64_t exposed = mover ? Exposed_Squares<WHITE>(&b) : Exposed_Squares<BLACK>(&b);
+    const std::string check_faults = Check_Square_Faults(b, list);
+    if (!check_faults.empty()) ADD_FAILURE() << "check squares: " << check_faults;
     uint64_t leaves = 0;
     for (int i = 0; i < list.move_count; ++i) {
         const Board before = b;
@@ -75,8 +98,8 @@ uint64_t Checked_Walk(Board& b, int depth) {
     return leaves;
 }
 
-// Make then unmake restores the board, every position reached is consistent, and the key updated after a
-// move equals the key computed from scratch.
+// Make then unmake restores the board, every position reached is consistent, the key updated after a move
+// equals the key computed from scratch, and the check squares tell every check the full test finds.
 TEST(MakeUnmake, EveryMoveOfPerftTrees) {
     Keys_Drawn();
     for (const Perft_Position& p : Perft_Positions()) {
@@ -110,6 +133,25 @@ TEST(MakeUnmake, MovesThatCanUncoverTheKing) {
         Board b = Searchable_Board(c.fen);
         Compute_Hash_Key(&b);
         EXPECT_EQ(Checked_Walk(b, 3), c.leaves);
+    }
+}
+
+// Checks the check squares must leave to the full test or get right by themselves: a knight uncovering its rook
+// and its bishop, a pawn that steps along the line it blocks, a king that stands attacked already (a position
+// a GUI may send; the rook stepping back along the line opens it behind itself), and a side without a king.
+TEST(CheckSquares, AgreeWithTheFullTest) {
+    const char* fens[] = {
+        "4k3/8/8/8/8/4N3/8/K3R3 w - - 0 1",
+        "4k3/3N4/8/1B6/8/8/8/K7 w - - 0 1",
+        "4k3/8/8/8/8/8/4P3/K3Q3 w - - 0 1",
+        "4k3/8/8/4R3/8/8/8/K7 w - - 0 1",
+        "4k3/8/8/3q4/8/8/8/8 b - - 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    };
+    for (const char* fen : fens) {
+        SCOPED_TRACE(fen);
+        Board b = Searchable_Board(fen);
+        EXPECT_EQ(Check_Square_Faults(b, Generate_All(b)), "");
     }
 }
 
