@@ -32,5 +32,7 @@ void Print_Root_Info(int32_t score, uint8_t depth, const PV_Record* record, uint
 bool Print_Iteration_Info(uint64_t nps, uint8_t depth, const PV_Record* record, int32_t score, uint8_t colour_move,
                           uint64_t nodes);
 void Print_Bestmove(Move m);
+// Sends on a line held back: the root report waits for the next line, so the root calls this when its moves end.
+void Flush_Lines();
 // A fixed text (a warning, a self-test's error report, "bestmove (none)"), written as given and flushed.
 void Print_Text(const char* text);

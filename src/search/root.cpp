@@ -81,6 +81,8 @@ int32_t Root_Search(Move_List* list, Board* b, uint8_t depth) {
         ++number;
         Print_Root_Info(best, depth, &best_line, Us == WHITE ? 1 : 0, root_nodes + search_control.nodes);
     }
+    // The last root report waits for a line that no further root move will write.
+    Flush_Lines();
 
     // 9. Every move has been taken back: the board must equal the snapshot.
     Test_Board(b, &test);

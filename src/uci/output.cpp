@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 int32_t last_info_score = 0;
 uint8_t last_info_depth = 0;
@@ -26,10 +27,33 @@ struct Line {
     if (written > 0) line.length += written < room ? written : room - 1;
 }
 
-// Writes the gathered line and flushes, so that the GUI sees it at once.
-void Emit(const Line& line) {
+// A root report waiting for the line after it (see Print_Root_Info).
+Line held{};
+
+// Writes the line and flushes, so that the GUI sees it at once.
+void Send(const Line& line) {
     std::fwrite(line.text, 1, line.length, stdout);
     std::fflush(stdout);
+}
+
+// Sends the gathered line, after the held one: in a single write when both fit the buffer.
+void Emit(const Line& line) {
+    if (held.length > 0 && held.length + line.length <= static_cast<int>(sizeof held.text)) {
+        std::memcpy(held.text + held.length, line.text, line.length);
+        held.length += line.length;
+        Send(held);
+        held.length = 0;
+        return;
+    }
+    Flush_Lines();
+    Send(line);
+}
+
+// Keeps the gathered line back until the next line is emitted or Flush_Lines is called.
+void Hold(const Line& line) {
+    Flush_Lines();
+    std::memcpy(held.text, line.text, line.length);
+    held.length = line.length;
 }
 
 // Appends a move's text.
@@ -103,13 +127,15 @@ void Print_Currmove(const Move_List* list, uint8_t number, uint8_t index, uint8_
     Emit(line);
 }
 
-// Reports the best line after a root move; an unchanged score gives an empty line, and nothing more at the same depth.
+// Reports the best line after a root move; an unchanged score gives an empty line, and nothing more at the same
+// depth. The line is held back: the next root move's line follows within microseconds, and the two then leave in
+// one write instead of two (a search writes two lines for every root move it tries).
 void Print_Root_Info(int32_t score, uint8_t depth, const PV_Record* record, uint8_t colour, uint64_t nodes) {
     Line line{};
     if (score == last_info_score) {
         Append(line, "\n");
         if (depth == last_info_depth) {
-            Emit(line);
+            Hold(line);
             return;
         }
     }
@@ -129,7 +155,7 @@ void Print_Root_Info(int32_t score, uint8_t depth, const PV_Record* record, uint
         Append(line, "**********************\n  \n");
     }
     Append(line, "\n");
-    Emit(line);
+    Hold(line);
 }
 
 // Writes the score part on its own.
@@ -153,8 +179,15 @@ bool Print_Iteration_Info(uint64_t nps, uint8_t depth, const PV_Record* record, 
     return e > MATE_THRESHOLD || e < -MATE_THRESHOLD;
 }
 
+void Flush_Lines() {
+    if (held.length == 0) return;
+    Send(held);
+    held.length = 0;
+}
+
 // Writes a fixed text as it is.
 void Print_Text(const char* text) {
+    Flush_Lines();
     std::fputs(text, stdout);
     std::fflush(stdout);
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -91,6 +94,7 @@ TEST(RootInfo, LinesFollowTheLastScoreAndDepthWritten) {
     for (const Row& r : rows) {
         testing::internal::CaptureStdout();
         Print_Root_Info(r.score, r.depth, &r.record, r.colour, r.nodes);
+        Flush_Lines();
         EXPECT_EQ(testing::internal::GetCapturedStdout(), r.expected) << r.what;
         EXPECT_EQ(last_info_score, r.score) << r.what;
         EXPECT_EQ(last_info_depth, r.depth) << r.what;
@@ -103,6 +107,7 @@ TEST(RootInfo, ScoreZeroAtDepthZeroMatchesTheStartingState) {
     const PV_Record line = Line_Of({KING_STEP}, 0);
     testing::internal::CaptureStdout();
     Print_Root_Info(0, 0, &line, 1, 3);
+    Flush_Lines();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n");
 }
 
@@ -135,6 +140,73 @@ TEST(SearchLines, CurrmoveIterationAndBestmove) {
     Print_Bestmove(PROMOTE_KNIGHT);
     Print_Bestmove(CASTLE);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "bestmove e7e8n\nbestmove e1g1\n");
+}
+
+// Standard output sent to a scratch file, which is read back without flushing anything: what the file holds is
+// what has left the engine.
+class Sent_Output {
+public:
+    Sent_Output() : file_(std::fopen(PATH, "w+b")) {
+        std::fflush(stdout);
+        if (file_ == nullptr) return;
+        saved_ = dup(1);
+        dup2(fileno(file_), 1);
+    }
+    ~Sent_Output() {
+        std::fflush(stdout);
+        if (file_ == nullptr) return;
+        dup2(saved_, 1);
+        close(saved_);
+        std::fclose(file_);
+        std::remove(PATH);
+    }
+    bool Open() const { return file_ != nullptr; }
+    std::string Text() {
+        std::fseek(file_, 0, SEEK_SET);
+        std::string text;
+        char buffer[256];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file_)) > 0;) text.append(buffer, got);
+        return text;
+    }
+
+private:
+    static constexpr const char* PATH = "sent_output.txt";
+    std::FILE* file_;
+    int saved_;
+};
+
+// A root report is held back until the next line of the search, and then leaves before it; at the end of the
+// root moves it is sent on by itself, and a fixed text never overtakes it.
+TEST(SearchLines, RootReportLeavesBeforeTheNextLine) {
+    last_info_score = 0;
+    last_info_depth = 0;
+    Move_List list{};
+    list.move[0] = PROMOTE_KNIGHT;
+    list.move_count = 1;
+    const PV_Record line = Line_Of({CAPTURE}, 35);
+    const std::string report = "info  depth 3 seldepth 1 score cp 35 nodes 21 pv a1h8  ";
+    Sent_Output sent;
+    ASSERT_TRUE(sent.Open());
+
+    Print_Root_Info(35, 3, &line, 1, 21);
+    EXPECT_EQ(sent.Text(), "");
+    Print_Currmove(&list, 2, 0, 3);
+    const std::string both = sent.Text();
+    const size_t at_report = both.find(report), at_currmove = both.find("info currmove e7e8 currmovenumber 2 depth 3");
+    EXPECT_NE(at_report, std::string::npos) << both;
+    EXPECT_NE(at_currmove, std::string::npos) << both;
+    EXPECT_LT(at_report, at_currmove) << both;
+
+    Print_Root_Info(35, 4, &line, 1, 22);
+    Flush_Lines();
+    EXPECT_NE(sent.Text().find("depth 4 seldepth 1 score cp 35 nodes 22"), std::string::npos);
+
+    const PV_Record better = Line_Of({CAPTURE}, 36);
+    Print_Root_Info(36, 4, &better, 1, 23);
+    Print_Text("bestmove (none)\n");
+    const std::string last = sent.Text();
+    EXPECT_LT(last.find("score cp 36"), last.find("bestmove (none)")) << last;
+    EXPECT_NE(last.find("bestmove (none)"), std::string::npos) << last;
 }
 
 }  // namespace
