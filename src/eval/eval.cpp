@@ -6,6 +6,7 @@
 #include "eval/pawn_cache.h"
 #include "eval/tables.h"
 #include "movegen/bits.h"
+#include "movegen/sliders.h"
 
 namespace {
 
@@ -102,11 +103,7 @@ void Eval_Pieces(const Board* bitboard, int32_t* accumulator) {
 
 // Squares a rook reaches along its file: empty ones and the first enemy piece each way, never an own piece.
 uint8_t Rook_File_Mobility(uint64_t occupancy, uint64_t own, uint8_t square) {
-    uint64_t up = ray_north[square];
-    if (up & occupancy) up ^= ray_north[First_One(up & occupancy)];
-    uint64_t down = ray_south[square];
-    if (down & occupancy) down ^= ray_south[Last_One(down & occupancy)];
-    return static_cast<uint8_t>(Pop_Count((up | down) & ~own));
+    return static_cast<uint8_t>(Pop_Count(Rook_Attacks(square, occupancy) & file_mask[File_Of(square)] & ~own));
 }
 
 // Positional score from white's point of view, material excluded.
