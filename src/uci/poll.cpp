@@ -28,6 +28,7 @@ Input_Event Poll_Input(char* line) {
 }
 
 void Wait_For_Stop(char* line) {
+    Flush_Lines();
     std::fflush(stdout);
     for (;;) {
         const Input_Event event = Poll_Input(line);
