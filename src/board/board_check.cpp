@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "board/board.h"
+#include "eval/minor_placement.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ const char* Board_Inconsistency(const Board* bitboard) {
     if (b.all_piece != (white | black)) return "all_piece is not the union of both colours";
     if (!Names_Agree<WHITE>(b)) return "white_name_from_coord disagrees with the white sets";
     if (!Names_Agree<BLACK>(b)) return "black_name_from_coord disagrees with the black sets";
+    if (b.minor_placement != Minor_Placement_Of(b)) return "minor_placement is not the placement of the minor pieces";
     return nullptr;
 }
 

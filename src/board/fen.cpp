@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "eval/minor_placement.h"
 #include "text/text.h"
 
 namespace {
@@ -106,6 +107,7 @@ void Set_Fen(Board* bitboard, const char* text) {
     while (*p != 0 && *p != ' ') ++p;  // the keyword
     p = Read_Placement(b, Skip_Blanks(p));
     b->all_piece = b->all_white_piece | b->all_black_piece;
+    b->minor_placement = Minor_Placement_Of(*b);
 
     p = Skip_Blanks(p);
     if (*p == 'w') b->colour_move = 1;

@@ -22,52 +22,13 @@ int32_t King_Score(const Board& b, int k, uint16_t enemy_material) {
     return square.placement_less_shield + SHIELD_STEP * Pop_Count(own[PAWN] & square.shield) - shut_in;
 }
 
-// Bishop and knight placement by binary digit: a square is in plane k of a table when bit k of its value is
-// set, so a side's placement is the sum over the planes of 2^k times its pieces there. Bishops and knights
-// never share a square, so one population count serves both tables in each plane.
-constexpr int MINOR_PLANES = 4;
-
-struct Minor_Planes {
-    uint64_t bishop[MINOR_PLANES];
-    uint64_t knight[MINOR_PLANES];
-};
-
-constexpr bool Fits_Planes(const Eval_Table<int8_t>& table) {
-    for (const int8_t value : table)
-        if (value < 0 || value >= (1 << MINOR_PLANES)) return false;
-    return true;
-}
-
+// One side's rook file mobility.
 template <Colour Us>
-constexpr Minor_Planes Planes_Of() {
-    // The bishop tables are the one pair that are not reflections of each other.
-    const Eval_Table<int8_t>& bishop = Us == WHITE ? bishop_white : bishop_black;
-    const Eval_Table<int8_t>& knight = Eval_Side<Us>::knight;
-    Minor_Planes planes{};
-    for (int k = 0; k < MINOR_PLANES; ++k)
-        for (int s = 0; s < 64; ++s) {
-            if ((bishop[s] >> k) & 1) planes.bishop[k] |= uint64_t{1} << s;
-            if ((knight[s] >> k) & 1) planes.knight[k] |= uint64_t{1} << s;
-        }
-    return planes;
-}
-
-static_assert(Fits_Planes(bishop_white) && Fits_Planes(bishop_black) && Fits_Planes(knight_white) &&
-              Fits_Planes(knight_black));
-
-template <Colour Us> constexpr Minor_Planes minor_planes = Planes_Of<Us>();
-
-// One side's piece terms in its own view: rook file mobility, bishop and knight placement.
-template <Colour Us>
-int32_t Piece_Score(const Board& b) {
-    const uint64_t* pieces = Pieces<Us>(b);
+int32_t Rook_Score(const Board& b) {
     const uint64_t own = Occupancy<Us>(b);
     int32_t score = 0;
-    for (uint64_t set = pieces[ROOK]; set != 0; set &= set - 1)
+    for (uint64_t set = Pieces<Us>(b)[ROOK]; set != 0; set &= set - 1)
         score += Rook_File_Mobility(b.all_piece, own, static_cast<uint8_t>(First_One(set)));
-    constexpr const Minor_Planes& planes = minor_planes<Us>;
-    for (int k = 0; k < MINOR_PLANES; ++k)
-        score += Pop_Count((pieces[BISHOP] & planes.bishop[k]) | (pieces[KNIGHT] & planes.knight[k])) << k;
     return score;
 }
 
@@ -95,10 +56,11 @@ void Eval_Pawns(int32_t* accumulator, const Board* bitboard, uint8_t white_king,
     *accumulator -= entry.black[Placement_Of<BLACK>(black_king, white_material)];
 }
 
-// Adds both sides' rook, bishop and knight terms.
+// Adds both sides' rook, bishop and knight terms; the bishop and knight placement is kept with the pieces.
 void Eval_Pieces(const Board* bitboard, int32_t* accumulator) {
-    *accumulator += Piece_Score<WHITE>(*bitboard);
-    *accumulator -= Piece_Score<BLACK>(*bitboard);
+    *accumulator += Rook_Score<WHITE>(*bitboard);
+    *accumulator -= Rook_Score<BLACK>(*bitboard);
+    *accumulator += bitboard->minor_placement;
 }
 
 // Squares a rook reaches along its file: empty ones and the first enemy piece each way, never an own piece.

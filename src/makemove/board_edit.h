@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "eval/minor_placement.h"
 #include "movegen/bits.h"
 
 namespace board_edit {
@@ -15,7 +16,13 @@ inline void toggle(Board& b, int s, int t) {
     Pieces<C>(b)[t] ^= square_mask[s];
 }
 
-// Moves the piece of colour C standing on from to the empty square to; returns its type.
+// Counts a piece of colour C and type t on square s into the kept minor placement (sign 1) or out of it (-1).
+template <Colour C>
+inline void count_placement(Board& b, int s, int t, int sign) {
+    Add_Minor_Placement(b, sign * Minor_Placement<C>(t, s));
+}
+
+// Moves the piece of colour C standing on from to the empty square to, with its placement; returns its type.
 template <Colour C>
 inline int relocate(Board& b, int from, int to) {
     uint8_t* names = Names<C>(b);
@@ -24,6 +31,7 @@ inline int relocate(Board& b, int from, int to) {
     Pieces<C>(b)[t] ^= square_mask[from] | square_mask[to];
     names[to] = static_cast<uint8_t>(t);
     names[from] = 0;
+    Add_Minor_Placement(b, Minor_Placement<C>(t, to) - Minor_Placement<C>(t, from));
     return t;
 }
 

@@ -32,6 +32,7 @@ void Drop_Captured_Rights(Board& b, int captured, int to) {
 // Takes the opponent's piece off square e, lowering the opponent's material by value.
 template <Colour Them>
 void Remove_Victim(Board& b, int e, int value) {
+    count_placement<Them>(b, e, Names<Them>(b)[e], -1);
     toggle<Them>(b, e, Names<Them>(b)[e]);
     add_material<Them>(b, -value);
     Names<Them>(b)[e] = 0;
@@ -46,6 +47,7 @@ void Promote(Board& b, int from, int to, int p) {
     names[from] = 0;
     add_material<Us>(b, material_value[p] - material_value[PAWN]);
     toggle<Us>(b, to, p);
+    count_placement<Us>(b, to, p, 1);
 }
 
 // The rook's half of castling, from its corner to its square beside the king.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "eval/minor_placement.h"
 #include "movegen/bits.h"
 #include "movegen/move.h"
 
@@ -41,18 +42,22 @@ inline uint32_t Rights_Word(const uint8_t* castling_Q) {
     return word;
 }
 
-// The piece sets, occupancy and material of a quiet move or a plain capture, and nothing else: what the check
-// tests and the evaluation read of the position after it, at a fraction of a full make. Erasing the sketch of
-// the same move puts them back. The victim's sign says which way its material goes.
+// The piece sets, occupancy, material and minor placement of a quiet move or a plain capture, and nothing
+// else: what the check tests and the evaluation read of the position after it, at a fraction of a full make.
+// Erasing the sketch of the same move puts them back. The victim's sign says which way its material and
+// placement go; the mover's placement goes the other way.
 template <Colour Us>
 inline void Sketch_Pieces(Board* b, Move m, int victim_sign) {
     constexpr Colour Them = Opposite(Us);
+    const int piece = Move_Piece(m);
     const uint64_t from = square_mask[Move_From(m)];
     const uint64_t to = square_mask[Move_To(m)];
-    Pieces<Us>(*b)[Move_Piece(m)] ^= from | to;
+    Pieces<Us>(*b)[piece] ^= from | to;
     Occupancy<Us>(*b) ^= from | to;
+    Add_Minor_Placement(*b, -victim_sign * (Minor_Placement<Us>(piece, Move_To(m)) - Minor_Placement<Us>(piece, Move_From(m))));
     if (Move_Kind_Of(m) == KIND_CAPTURE) {
         const int captured = Move_Captured(m);
+        Add_Minor_Placement(*b, victim_sign * Minor_Placement<Them>(captured, Move_To(m)));
         Pieces<Them>(*b)[captured] ^= to;
         Occupancy<Them>(*b) ^= to;
         Material<Them>(*b) = static_cast<uint16_t>(Material<Them>(*b) + victim_sign * material_value[captured]);

@@ -14,6 +14,7 @@ template <Colour Them>
 void Put_Back_Victim(Board& b, int e, int c, int value) {
     Names<Them>(b)[e] = static_cast<uint8_t>(c);
     toggle<Them>(b, e, c);
+    count_placement<Them>(b, e, c, 1);
     add_material<Them>(b, value);
 }
 
@@ -23,6 +24,7 @@ void Unpromote(Board& b, int from, int to) {
     uint8_t* names = Names<Us>(b);
     const int p = names[to];
     toggle<Us>(b, to, p);
+    count_placement<Us>(b, to, p, -1);
     add_material<Us>(b, material_value[PAWN] - material_value[p]);
     names[from] = PAWN;
     names[to] = 0;

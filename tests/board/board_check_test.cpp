@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "eval/tables.h"
 
 namespace {
 
@@ -120,8 +121,18 @@ TEST(Board_Inconsistency, NamesTheFirstBrokenRule) {
              b.all_piece ^= (1ULL << 1) | (1ULL << 18);
              b.white_name_from_coord[1] = NONE;
              b.white_name_from_coord[18] = KNIGHT;
+             b.minor_placement = static_cast<int16_t>(b.minor_placement + knight_white[18] - knight_white[1]);
          },
          nullptr},
+        {"placement left behind",
+         [](Board& b) {
+             b.white_piece[KNIGHT] ^= (1ULL << 1) | (1ULL << 18);
+             b.all_white_piece ^= (1ULL << 1) | (1ULL << 18);
+             b.all_piece ^= (1ULL << 1) | (1ULL << 18);
+             b.white_name_from_coord[1] = NONE;
+             b.white_name_from_coord[18] = KNIGHT;
+         },
+         "minor_placement is not the placement of the minor pieces"},
     };
     for (const Row& r : rows) {
         Board b = Start_Board();
