@@ -14,6 +14,8 @@ constexpr int Rank_Of(int square) { return square >> 3; }
 inline int First_One(uint64_t set) { return std::countr_zero(set); }
 inline int Last_One(uint64_t set) { return 63 - std::countl_zero(set); }
 inline int Pop_Count(uint64_t set) { return std::popcount(set); }
+// More than one square in the set.
+constexpr bool Several(uint64_t set) { return (set & (set - 1)) != 0; }
 
 using Square_Table = std::array<uint64_t, 64>;
 

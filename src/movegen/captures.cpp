@@ -33,20 +33,24 @@ void Slider_Captures(Move_List& list, int& n, const Board& b, int from, int piec
     (Captures_Onto<Us>(list, n, b, from, piece, targets & Rays[from]), ...);
 }
 
-// Rays in the order north, west, south, east. Most sliders take nothing: they are done with one lookup here.
+// Rays in the order north, west, south, east. Most sliders take nothing, and are done with one lookup here; most
+// of the rest take one piece, which needs no ray order.
 template <Colour Us>
 void Rook_Ray_Captures(Move_List& list, int& n, const Board& b, int from, int piece, uint64_t enemy) {
     const uint64_t targets = Rook_Attacks(from, b.all_piece) & enemy;
-    if (targets) Slider_Captures<Us, ray_north, ray_west, ray_south, ray_east>(list, n, b, from, piece, targets);
+    if (Several(targets))
+        Slider_Captures<Us, ray_north, ray_west, ray_south, ray_east>(list, n, b, from, piece, targets);
+    else if (targets) Captures_Onto<Us>(list, n, b, from, piece, targets);
 }
 
 // Rays in the order north-east, north-west, south-west, south-east.
 template <Colour Us>
 void Bishop_Ray_Captures(Move_List& list, int& n, const Board& b, int from, int piece, uint64_t enemy) {
     const uint64_t targets = Bishop_Attacks(from, b.all_piece) & enemy;
-    if (targets)
+    if (Several(targets))
         Slider_Captures<Us, ray_north_east, ray_north_west, ray_south_west, ray_south_east>(list, n, b, from, piece,
                                                                                             targets);
+    else if (targets) Captures_Onto<Us>(list, n, b, from, piece, targets);
 }
 
 // The victim of an en-passant capture stands behind the target square e.
