@@ -105,13 +105,6 @@ int32_t Quiescence_Node(Board* b, Window w, uint8_t ply, uint8_t pv_node) {
 
 }  // namespace
 
-// Counted, and the clock and the node budget are watched here too, so that no capture sequence outlasts them.
-bool Enter_Quiescence() {
-    ++positions_visited;
-    Count_Toward_Limits();
-    return search_control.stop != 1;
-}
-
 int32_t Quiescence_From_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node,
                               int32_t stand_pat) {
     return Quiescence_Body<WHITE>(bitboard, {alpha, beta}, ply, pv_node, stand_pat);

@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "eval/eval.h"
 #include "search/control.h"
+#include "search/limits.h"
 
 // Every position the search enters, quiescence included: the count other engines report as nodes. For the
 // life of the process: it only grows, and the bench reads its differences.
@@ -20,9 +21,15 @@ int32_t Quiescence_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t p
 int32_t Quiescence_Black(Board* bitboard, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node);
 
 // A quiescence node in two parts, so that a parent can take a child at the horizon through the first itself.
-// Entering counts the position and watches the limits; false once the search has been stopped, and the node
-// then returns 0. The rest starts from the node's static score, its stand pat.
-bool Enter_Quiescence();
+// Entering counts the position and watches the limits, the clock and the node budget included, so that no
+// capture sequence outlasts them; false once the search has been stopped, and the node then returns 0. The
+// rest starts from the node's static score, its stand pat. Every horizon child and quiescence node enters, so
+// entering is inline.
+inline bool Enter_Quiescence() {
+    ++positions_visited;
+    Count_Toward_Limits();
+    return search_control.stop != 1;
+}
 inline int32_t Static_Score(const Board* b) { return b->value_white_material - b->value_black_material + Evaluate(b); }
 int32_t Quiescence_From_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node,
                               int32_t stand_pat);
