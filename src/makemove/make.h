@@ -54,7 +54,8 @@ inline void Sketch_Pieces(Board* b, Move m, int victim_sign) {
     const uint64_t to = square_mask[Move_To(m)];
     Pieces<Us>(*b)[piece] ^= from | to;
     Occupancy<Us>(*b) ^= from | to;
-    Add_Minor_Placement(*b, -victim_sign * (Minor_Placement<Us>(piece, Move_To(m)) - Minor_Placement<Us>(piece, Move_From(m))));
+    Add_Minor_Placement(*b, -victim_sign * (Minor_Placement<Us>(piece, Move_To(m)) -
+                                            Minor_Placement<Us>(piece, Move_From(m))));
     if (Move_Kind_Of(m) == KIND_CAPTURE) {
         const int captured = Move_Captured(m);
         Add_Minor_Placement(*b, victim_sign * Minor_Placement<Them>(captured, Move_To(m)));
