@@ -86,6 +86,18 @@ TEST(Test_Board, WritesOneLinePerDifferingFieldInFieldOrder) {
     }
 }
 
+// White's knight from b1 to c3 in the piece sets, occupancy words and square table, as make would move it,
+// but without its placement.
+constexpr int B1 = 1, C3 = 18;
+void Move_Knight_B1_C3_Sets(Board& b) {
+    const uint64_t both = (1ULL << B1) | (1ULL << C3);
+    b.white_piece[KNIGHT] ^= both;
+    b.all_white_piece ^= both;
+    b.all_piece ^= both;
+    b.white_name_from_coord[B1] = NONE;
+    b.white_name_from_coord[C3] = KNIGHT;
+}
+
 TEST(Board_Inconsistency, NamesTheFirstBrokenRule) {
     struct Row {
         const char* name;
@@ -116,22 +128,11 @@ TEST(Board_Inconsistency, NamesTheFirstBrokenRule) {
          "black_name_from_coord disagrees with the black sets"},
         {"piece moved everywhere",
          [](Board& b) {
-             b.white_piece[KNIGHT] ^= (1ULL << 1) | (1ULL << 18);
-             b.all_white_piece ^= (1ULL << 1) | (1ULL << 18);
-             b.all_piece ^= (1ULL << 1) | (1ULL << 18);
-             b.white_name_from_coord[1] = NONE;
-             b.white_name_from_coord[18] = KNIGHT;
-             b.minor_placement = static_cast<int16_t>(b.minor_placement + knight_white[18] - knight_white[1]);
+             Move_Knight_B1_C3_Sets(b);
+             b.minor_placement = static_cast<int16_t>(b.minor_placement + knight_white[C3] - knight_white[B1]);
          },
          nullptr},
-        {"placement left behind",
-         [](Board& b) {
-             b.white_piece[KNIGHT] ^= (1ULL << 1) | (1ULL << 18);
-             b.all_white_piece ^= (1ULL << 1) | (1ULL << 18);
-             b.all_piece ^= (1ULL << 1) | (1ULL << 18);
-             b.white_name_from_coord[1] = NONE;
-             b.white_name_from_coord[18] = KNIGHT;
-         },
+        {"placement left behind", Move_Knight_B1_C3_Sets,
          "minor_placement is not the placement of the minor pieces"},
     };
     for (const Row& r : rows) {
