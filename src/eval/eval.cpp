@@ -22,14 +22,32 @@ int32_t King_Score(const Board& b, int k, uint16_t enemy_material) {
     return square.placement_less_shield + SHIELD_STEP * Pop_Count(own[PAWN] & square.shield) - shut_in;
 }
 
-// One side's rook file mobility.
+// The squares a set of pieces reaches up the board (or down it) over the empty squares, each line up to and
+// including its first piece. Three doublings of the step cover a whole file, and no step crosses from one file to
+// another.
+template <bool Up>
+constexpr uint64_t File_Reach(uint64_t pieces, uint64_t empty) {
+    constexpr int RANK_SQUARES = 8;
+    auto step = [](uint64_t set, int ranks) {
+        return Up ? set << (RANK_SQUARES * ranks) : set >> (RANK_SQUARES * ranks);
+    };
+    pieces |= empty & step(pieces, 1);
+    empty &= step(empty, 1);
+    pieces |= empty & step(pieces, 2);
+    empty &= step(empty, 2);
+    pieces |= empty & step(pieces, 4);
+    return step(pieces, 1);
+}
+
+// One side's rook file mobility, for all its rooks at once: a rook's reach up the file stops at the next piece,
+// another rook included, so no two rooks reach the same square in the same direction and the counts of the two
+// directions add up to the sum of Rook_File_Mobility over the rooks.
 template <Colour Us>
 int32_t Rook_Score(const Board& b) {
-    const uint64_t own = Occupancy<Us>(b);
-    int32_t score = 0;
-    for (uint64_t set = Pieces<Us>(b)[ROOK]; set != 0; set &= set - 1)
-        score += Rook_File_Mobility(b.all_piece, own, static_cast<uint8_t>(First_One(set)));
-    return score;
+    const uint64_t rooks = Pieces<Us>(b)[ROOK];
+    const uint64_t empty = ~b.all_piece;
+    const uint64_t not_own = ~Occupancy<Us>(b);
+    return Pop_Count(File_Reach<true>(rooks, empty) & not_own) + Pop_Count(File_Reach<false>(rooks, empty) & not_own);
 }
 
 }  // namespace
@@ -63,7 +81,8 @@ void Eval_Pieces(const Board* bitboard, int32_t* accumulator) {
     *accumulator += bitboard->minor_placement;
 }
 
-// Squares a rook reaches along its file: empty ones and the first enemy piece each way, never an own piece.
+// Squares a rook reaches along its file: empty ones and the first enemy piece each way, never an own piece. The
+// evaluation counts a side's rooks all at once instead (Rook_Score), to the same sum.
 uint8_t Rook_File_Mobility(uint64_t occupancy, uint64_t own, uint8_t square) {
     return static_cast<uint8_t>(Pop_Count(Rook_Attacks(square, occupancy) & file_mask[File_Of(square)] & ~own));
 }

@@ -32,6 +32,8 @@ const char* const extra_positions[] = {
     "3r2k1/5ppp/8/2p5/2P1R3/1P4P1/5P1P/6K1 b - - 0 1",
     "1K1k4/1P6/8/8/8/8/r7/2R5 w - - 0 1",
     "r1q3k1/P4ppp/8/8/8/8/p4PPP/R1Q3K1 w - - 0 1",
+    // Rooks stacked on one file with gaps between them, both colours: each rook's reach ends at the next.
+    "4r1k1/4r3/8/4R3/4p3/4R3/8/4R1K1 w - - 0 1",
 };
 
 // Compares the two evaluations on the board; reports the position on a mismatch.
