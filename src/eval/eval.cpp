@@ -27,10 +27,8 @@ int32_t King_Score(const Board& b, int k, uint16_t enemy_material) {
 // another.
 template <bool Up>
 constexpr uint64_t File_Reach(uint64_t pieces, uint64_t empty) {
-    constexpr int RANK_SQUARES = 8;
-    auto step = [](uint64_t set, int ranks) {
-        return Up ? set << (RANK_SQUARES * ranks) : set >> (RANK_SQUARES * ranks);
-    };
+    constexpr int RANK = Eval_Side<WHITE>::up;  // one rank up the board
+    auto step = [](uint64_t set, int ranks) { return Up ? set << (RANK * ranks) : set >> (RANK * ranks); };
     pieces |= empty & step(pieces, 1);
     empty &= step(empty, 1);
     pieces |= empty & step(pieces, 2);
