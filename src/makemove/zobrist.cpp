@@ -20,16 +20,6 @@ uint32_t Next_Random() {
     return (random_state >> 16) & 0x7FFF;
 }
 
-// Every fixed key that the castling and en-passant bytes call for.
-uint64_t Right_Keys(uint8_t K, uint8_t Q, uint8_t k, uint8_t q) {
-    uint64_t key = 0;
-    if (K) key ^= KEY_WHITE_KINGSIDE;
-    if (Q) key ^= KEY_WHITE_QUEENSIDE;
-    if (k) key ^= KEY_BLACK_KINGSIDE;
-    if (q) key ^= KEY_BLACK_QUEENSIDE;
-    return key;
-}
-
 // The keys of the castling rook on its corner and on the square beside the king's, for the colour that castles.
 template <Colour Us>
 uint64_t Castle_Rook_Keys(int kind) {
@@ -112,12 +102,5 @@ void Update_Hash_Key(Board* bitboard, uint8_t colour, const Move_List* list, uin
         default:
             break;
     }
-    k ^= KEY_WHITE_TO_MOVE;
-    // Most moves leave all four rights as they were: one comparison settles that.
-    if (Rights_Word(&b.castling_Q) != Rights_Word(&undo->castling_Q))
-        k ^= Right_Keys(b.castling_K != undo->castling_K, b.castling_Q != undo->castling_Q,
-                        b.castling_k != undo->castling_k, b.castling_q != undo->castling_q);
-    if (undo->taking_passage_yes) k ^= En_Passant_Key(undo->taking_passage_x, undo->taking_passage_y);
-    if (b.taking_passage_yes) k ^= En_Passant_Key(b.taking_passage_x, b.taking_passage_y);
-    b.hash_key = k;
+    b.hash_key = k ^ KEY_WHITE_TO_MOVE ^ State_Key_Change(b, *undo);
 }

@@ -28,3 +28,40 @@ void Update_Hash_Key(Board* bitboard, uint8_t colour, const Move_List* list, uin
 
 // The en-passant part of a key for the given target coordinates.
 inline uint64_t En_Passant_Key(uint8_t x, uint8_t y) { return KEY_EN_PASSANT ^ static_cast<uint8_t>(x ^ y); }
+
+// Every fixed key that the castling and en-passant bytes call for.
+inline uint64_t Right_Keys(uint8_t K, uint8_t Q, uint8_t k, uint8_t q) {
+    uint64_t key = 0;
+    if (K) key ^= KEY_WHITE_KINGSIDE;
+    if (Q) key ^= KEY_WHITE_QUEENSIDE;
+    if (k) key ^= KEY_BLACK_KINGSIDE;
+    if (q) key ^= KEY_BLACK_QUEENSIDE;
+    return key;
+}
+
+// What the castling and en-passant bytes change in the key, from the board after a move and the bytes before it.
+inline uint64_t State_Key_Change(const Board& b, const Undo_Record& undo) {
+    uint64_t k = 0;
+    // Most moves leave all four rights as they were: one comparison settles that.
+    if (Rights_Word(&b.castling_Q) != Rights_Word(&undo.castling_Q))
+        k ^= Right_Keys(b.castling_K != undo.castling_K, b.castling_Q != undo.castling_Q,
+                        b.castling_k != undo.castling_k, b.castling_q != undo.castling_q);
+    if (undo.taking_passage_yes) k ^= En_Passant_Key(undo.taking_passage_x, undo.taking_passage_y);
+    if (b.taking_passage_yes) k ^= En_Passant_Key(b.taking_passage_x, b.taking_passage_y);
+    return k;
+}
+
+// Update_Hash_Key for the side Us, with the moves most nodes make done inline. The table holds zero for type 0,
+// so a quiet move's missing victim changes nothing.
+template <Colour Us>
+inline void Update_Hash_Key_For(Board* b, const Move_List* list, uint8_t index, const Undo_Record* undo) {
+    const Move m = list->move[index];
+    if (!Is_Plain(m)) {
+        Update_Hash_Key(b, Us, list, index, undo);
+        return;
+    }
+    const uint64_t* own = zobrist_key[Us][Move_Piece(m)];
+    const int to = Move_To(m);
+    b->hash_key ^= own[Move_From(m)] ^ own[to] ^ zobrist_key[Opposite(Us)][Move_Captured(m)][to] ^ KEY_WHITE_TO_MOVE ^
+                   State_Key_Change(*b, *undo);
+}

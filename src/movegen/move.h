@@ -32,6 +32,9 @@ constexpr Move Compose_Move(int piece, int to, int from, int kind, int captured)
     return (piece << 24) | (to << 18) | (from << 12) | (kind << 6) | captured;
 }
 
+// A quiet move or a plain capture: one piece moves, and at most one is taken, on the target square.
+constexpr bool Is_Plain(Move m) { return Move_Kind_Of(m) == KIND_QUIET || Move_Kind_Of(m) == KIND_CAPTURE; }
+
 // Type a promotion turns the pawn into, from kinds 12..15 and 22..25.
 constexpr int Promoted_Type(int kind) { return kind > 15 ? kind - 20 : kind - 10; }
 

@@ -179,7 +179,7 @@ int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, 
         any_legal = true;
         if (made) {
             if (pv_node) current_line.move[ply] = m;
-            Update_Hash_Key(b, Us, &list, i, &undo);
+            Update_Hash_Key_For<Us>(b, &list, i, &undo);
             Hash_Prefetch(b->hash_key);
             search_keys[ply + 1] = b->hash_key;
 

@@ -50,7 +50,7 @@ std::string Check_Square_Faults(Board& b, const Move_List& list) {
     std::string faults;
     for (int i = 0; i < list.move_count; ++i) {
         const Move m = list.move[i];
-        if (Move_Kind_Of(m) != KIND_QUIET && Move_Kind_Of(m) != KIND_CAPTURE) continue;
+        if (!Is_Plain(m)) continue;
         Board made = b;
         Undo_Record undo;
         Make(made, undo, list, i);
@@ -88,6 +88,12 @@ uint64_t Checked_Walk(Board& b, int depth) {
             Board scratch = b;
             Compute_Hash_Key(&scratch);
             if (scratch.hash_key != b.hash_key) ADD_FAILURE() << Entry_Text(list, i, false) << ": updated key";
+            Board inline_key = b;
+            inline_key.hash_key = before.hash_key;
+            const uint8_t index = static_cast<uint8_t>(i);
+            mover ? Update_Hash_Key_For<WHITE>(&inline_key, &list, index, &undo)
+                  : Update_Hash_Key_For<BLACK>(&inline_key, &list, index, &undo);
+            if (inline_key.hash_key != b.hash_key) ADD_FAILURE() << Entry_Text(list, i, false) << ": inline key";
             leaves += depth > 1 ? Checked_Walk(b, depth - 1) : 1;
             b.hash_key = before.hash_key;
         }
