@@ -22,13 +22,16 @@ int32_t King_Score(const Board& b, int k, uint16_t enemy_material) {
     return square.placement_less_shield + SHIELD_STEP * Pop_Count(own[PAWN] & square.shield) - shut_in;
 }
 
-// The squares a set of pieces reaches up the board (or down it) over the empty squares, each line up to and
-// including its first piece. Three doublings of the step cover a whole file, and no step crosses from one file to
-// another.
+// White's set and black's side by side, so that one instruction works on both.
+using Colour_Pair = uint64_t __attribute__((vector_size(16)));
+
+// The squares each set of the pair reaches up the board (or down it) over the empty squares, each line up to and
+// including its first piece. Three doublings of the step cover a whole file, and no step crosses from one file
+// to another.
 template <bool Up>
-constexpr uint64_t File_Reach(uint64_t pieces, uint64_t empty) {
+Colour_Pair File_Reach(Colour_Pair pieces, Colour_Pair empty) {
     constexpr int RANK = Eval_Side<WHITE>::up;  // one rank up the board
-    auto step = [](uint64_t set, int ranks) { return Up ? set << (RANK * ranks) : set >> (RANK * ranks); };
+    auto step = [](Colour_Pair set, int ranks) { return Up ? set << (RANK * ranks) : set >> (RANK * ranks); };
     pieces |= empty & step(pieces, 1);
     empty &= step(empty, 1);
     pieces |= empty & step(pieces, 2);
@@ -37,15 +40,16 @@ constexpr uint64_t File_Reach(uint64_t pieces, uint64_t empty) {
     return step(pieces, 1);
 }
 
-// One side's rook file mobility, for all its rooks at once: a rook's reach up the file stops at the next piece,
-// another rook included, so no two rooks reach the same square in the same direction and the counts of the two
-// directions add up to the sum of Rook_File_Mobility over the rooks.
-template <Colour Us>
+// Both sides' rook file mobility, for all their rooks at once, white's less black's: a rook's reach up the file
+// stops at the next piece, another rook included, so no two rooks reach the same square in the same direction and
+// the counts of the two directions add up to the sum of Rook_File_Mobility over the rooks.
 int32_t Rook_Score(const Board& b) {
-    const uint64_t rooks = Pieces<Us>(b)[ROOK];
-    const uint64_t empty = ~b.all_piece;
-    const uint64_t not_own = ~Occupancy<Us>(b);
-    return Pop_Count(File_Reach<true>(rooks, empty) & not_own) + Pop_Count(File_Reach<false>(rooks, empty) & not_own);
+    const Colour_Pair rooks = {b.white_piece[ROOK], b.black_piece[ROOK]};
+    const Colour_Pair empty = {~b.all_piece, ~b.all_piece};
+    const Colour_Pair not_own = {~b.all_white_piece, ~b.all_black_piece};
+    const Colour_Pair up = File_Reach<true>(rooks, empty) & not_own;
+    const Colour_Pair down = File_Reach<false>(rooks, empty) & not_own;
+    return Pop_Count(up[0]) + Pop_Count(down[0]) - Pop_Count(up[1]) - Pop_Count(down[1]);
 }
 
 }  // namespace
@@ -74,8 +78,7 @@ void Eval_Pawns(int32_t* accumulator, const Board* bitboard, uint8_t white_king,
 
 // Adds both sides' rook, bishop and knight terms; the bishop and knight placement is kept with the pieces.
 void Eval_Pieces(const Board* bitboard, int32_t* accumulator) {
-    *accumulator += Rook_Score<WHITE>(*bitboard);
-    *accumulator -= Rook_Score<BLACK>(*bitboard);
+    *accumulator += Rook_Score(*bitboard);
     *accumulator += bitboard->minor_placement;
 }
 
