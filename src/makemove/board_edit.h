@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "eval/minor_placement.h"
 #include "movegen/bits.h"
+#include "movegen/side.h"
 
 namespace board_edit {
 
@@ -39,6 +40,43 @@ inline int relocate(Board& b, int from, int to) {
 template <Colour C>
 inline void add_material(Board& b, int amount) {
     Material<C>(b) = static_cast<uint16_t>(Material<C>(b) + amount);
+}
+
+// A king move gives up both rights; a rook leaving its corner gives up that corner's right.
+template <Colour Us>
+inline void Drop_Own_Rights(Board& b, int t, int from) {
+    using S = Side<Us>;
+    using C = Castling_Squares<Us>;
+    if (t == KING) b.*S::long_right = b.*S::short_right = 0;
+    if (t == ROOK && from == C::a) b.*S::long_right = 0;
+    if (t == ROOK && from == C::h) b.*S::short_right = 0;
+}
+
+// Taking a rook on the opponent's corner removes the opponent's right there; only the move word says rook.
+template <Colour Us>
+inline void Drop_Captured_Rights(Board& b, int captured, int to) {
+    using Them = Side<Side<Us>::them>;
+    using C = Castling_Squares<Side<Us>::them>;
+    if (captured == ROOK && to == C::a) b.*Them::long_right = 0;
+    if (captured == ROOK && to == C::h) b.*Them::short_right = 0;
+}
+
+// Takes the opponent's piece off square e, lowering the opponent's material by value.
+template <Colour Them>
+inline void Remove_Victim(Board& b, int e, int value) {
+    count_placement<Them>(b, e, Names<Them>(b)[e], -1);
+    toggle<Them>(b, e, Names<Them>(b)[e]);
+    add_material<Them>(b, -value);
+    Names<Them>(b)[e] = 0;
+}
+
+// Puts the opponent's piece of type c back on square e; the type comes from the move word.
+template <Colour Them>
+inline void Put_Back_Victim(Board& b, int e, int c, int value) {
+    Names<Them>(b)[e] = static_cast<uint8_t>(c);
+    toggle<Them>(b, e, c);
+    count_placement<Them>(b, e, c, 1);
+    add_material<Them>(b, value);
 }
 
 }  // namespace board_edit

@@ -10,34 +10,6 @@ namespace {
 
 using namespace board_edit;
 
-// A king move gives up both rights; a rook leaving its corner gives up that corner's right.
-template <Colour Us>
-void Drop_Own_Rights(Board& b, int t, int from) {
-    using S = Side<Us>;
-    using C = Castling_Squares<Us>;
-    if (t == KING) b.*S::long_right = b.*S::short_right = 0;
-    if (t == ROOK && from == C::a) b.*S::long_right = 0;
-    if (t == ROOK && from == C::h) b.*S::short_right = 0;
-}
-
-// Taking a rook on the opponent's corner removes the opponent's right there; only the move word says rook.
-template <Colour Us>
-void Drop_Captured_Rights(Board& b, int captured, int to) {
-    using Them = Side<Side<Us>::them>;
-    using C = Castling_Squares<Side<Us>::them>;
-    if (captured == ROOK && to == C::a) b.*Them::long_right = 0;
-    if (captured == ROOK && to == C::h) b.*Them::short_right = 0;
-}
-
-// Takes the opponent's piece off square e, lowering the opponent's material by value.
-template <Colour Them>
-void Remove_Victim(Board& b, int e, int value) {
-    count_placement<Them>(b, e, Names<Them>(b)[e], -1);
-    toggle<Them>(b, e, Names<Them>(b)[e]);
-    add_material<Them>(b, -value);
-    Names<Them>(b)[e] = 0;
-}
-
 // The pawn on from becomes a piece of type p on to.
 template <Colour Us>
 void Promote(Board& b, int from, int to, int p) {
@@ -57,9 +29,6 @@ void Castle_Rook(Board& b, int corner, int beside) {
     relocate<Us>(b, corner, beside);
     b.*S::long_right = b.*S::short_right = 0;
 }
-
-// Whether any castling right is left: past the opening mostly none is, and no move can drop one.
-bool Any_Rights(const Board& b) { return Rights_Word(&b.castling_Q) != 0; }
 
 template <Colour Us>
 void Apply_Move(Board& b, Undo_Record& undo, Move m) {
@@ -85,15 +54,9 @@ void Apply_Move(Board& b, Undo_Record& undo, Move m) {
             if (Any_Rights(b)) Drop_Own_Rights<Us>(b, t, from);
             break;
         }
-        case KIND_CAPTURE: {
-            Remove_Victim<Them>(b, to, material_value[Names<Them>(b)[to]]);
-            const int t = relocate<Us>(b, from, to);
-            if (Any_Rights(b)) {
-                Drop_Own_Rights<Us>(b, t, from);
-                Drop_Captured_Rights<Us>(b, captured, to);
-            }
+        case KIND_CAPTURE:
+            Capture_Pieces<Us>(b, from, to, captured);
             break;
-        }
         case KIND_CASTLE_LONG:
             relocate<Us>(b, from, to);
             Castle_Rook<Us>(b, C::a, C::d);

@@ -7,6 +7,7 @@
 
 #include "board/board.h"
 #include "eval/minor_placement.h"
+#include "makemove/board_edit.h"
 #include "movegen/bits.h"
 #include "movegen/move.h"
 
@@ -70,6 +71,46 @@ inline void Sketch_Pieces(Board* b, Move m, int victim_sign) {
 
 template <Colour Us> inline void Sketch_Move(Board* b, Move m) { Sketch_Pieces<Us>(b, m, -1); }
 template <Colour Us> inline void Erase_Sketch(Board* b, Move m) { Sketch_Pieces<Us>(b, m, 1); }
+
+// Whether any castling right is left: past the opening mostly none is, and no move can drop one.
+inline bool Any_Rights(const Board& b) { return Rights_Word(&b.castling_Q) != 0; }
+
+// A plain capture's pieces, material, placement and rights, and their return.
+template <Colour Us>
+inline void Capture_Pieces(Board& b, int from, int to, int captured) {
+    using namespace board_edit;
+    Remove_Victim<Opposite(Us)>(b, to, material_value[Names<Opposite(Us)>(b)[to]]);
+    const int t = relocate<Us>(b, from, to);
+    if (Any_Rights(b)) {
+        Drop_Own_Rights<Us>(b, t, from);
+        Drop_Captured_Rights<Us>(b, captured, to);
+    }
+}
+template <Colour Us>
+inline void Uncapture_Pieces(Board& b, int from, int to, int captured) {
+    using namespace board_edit;
+    relocate<Us>(b, to, from);
+    Put_Back_Victim<Opposite(Us)>(b, to, captured, material_value[captured]);
+}
+
+// Make_Move and Unmake_Move of a plain capture, inline: the quiescence search makes little else.
+template <Colour Us>
+inline void Make_Capture(Board* b, Undo_Record* undo, Move m) {
+    Save_Move_State(*undo, *b);
+    b->taking_passage_yes = 0;
+    b->colour_move = Opposite(Us);
+    Capture_Pieces<Us>(*b, Move_From(m), Move_To(m), Move_Captured(m));
+    b->all_piece = b->all_white_piece | b->all_black_piece;
+    ORLEM_CHECK_BOARD(b);
+}
+template <Colour Us>
+inline void Unmake_Capture(Board* b, const Undo_Record* undo, Move m) {
+    Restore_Move_State(*b, *undo);
+    b->colour_move = Us;
+    Uncapture_Pieces<Us>(*b, Move_From(m), Move_To(m), Move_Captured(m));
+    b->all_piece = b->all_white_piece | b->all_black_piece;
+    ORLEM_CHECK_BOARD(b);
+}
 
 void Make_Move_White(Board* bitboard, Undo_Record* undo, const Move_List* list, uint8_t index);
 void Make_Move_Black(Board* bitboard, Undo_Record* undo, const Move_List* list, uint8_t index);

@@ -9,15 +9,6 @@ namespace {
 
 using namespace board_edit;
 
-// Puts the opponent's piece of type c back on square e; the type comes from the move word.
-template <Colour Them>
-void Put_Back_Victim(Board& b, int e, int c, int value) {
-    Names<Them>(b)[e] = static_cast<uint8_t>(c);
-    toggle<Them>(b, e, c);
-    count_placement<Them>(b, e, c, 1);
-    add_material<Them>(b, value);
-}
-
 // The promoted piece on to turns back into the pawn on from.
 template <Colour Us>
 void Unpromote(Board& b, int from, int to) {
@@ -49,8 +40,7 @@ void Take_Back_Move(Board& b, const Undo_Record& undo, Move m) {
             relocate<Us>(b, to, from);
             break;
         case KIND_CAPTURE:
-            relocate<Us>(b, to, from);
-            Put_Back_Victim<Them>(b, to, captured, material_value[captured]);
+            Uncapture_Pieces<Us>(b, from, to, captured);
             break;
         case KIND_CASTLE_LONG:
             relocate<Us>(b, to, from);

@@ -65,17 +65,17 @@ int32_t Quiescence_Body(Board* b, Window w, uint8_t ply, uint8_t pv_node, int32_
     for (uint8_t i = 0; i < list.capture_count; ++i) {
         Settle_Capture(&list, i);
         Undo_Record undo;
-        Make_Move<Us>(b, &undo, &list, i);
+        Make_Capture_Or_Move<Us>(b, &undo, &list, i);
         if (pv_node) current_line.move[ply] = list.move[i];
         if (Move_Captured(list.move[i]) == KING) {
             // The opponent's last move left its king en prise.
             const int32_t s = Side_Window<Them>::Mated(ply);
-            Unmake_Move<Us>(b, &undo, &list, i);
+            Unmake_Capture_Or_Move<Us>(b, &undo, &list, i);
             if (pv_node) PV_From_Line(ply, s);
             return s;
         }
         const int32_t s = Quiescence<Them>(b, w.alpha, w.beta, ply + 1, pv_node);
-        Unmake_Move<Us>(b, &undo, &list, i);
+        Unmake_Capture_Or_Move<Us>(b, &undo, &list, i);
         if (!Mover::Better(s, best)) continue;
         if (!Mover::Better(s, near_bound)) {
             best = s;

@@ -63,6 +63,19 @@ std::string Check_Square_Faults(Board& b, const Move_List& list) {
     return faults;
 }
 
+// Where the inline make of a plain capture leaves another board than make does, or its unmake another board than
+// the one it started from.
+std::string Inline_Capture_Differences(const Board& before, const Board& made, Move m) {
+    Board b = before;
+    Undo_Record undo;
+    b.colour_move ? Make_Capture<WHITE>(&b, &undo, m) : Make_Capture<BLACK>(&b, &undo, m);
+    std::string differences = Board_Differences(made, b);
+    before.colour_move ? Unmake_Capture<WHITE>(&b, &undo, m) : Unmake_Capture<BLACK>(&b, &undo, m);
+    const std::string undone = Board_Differences(before, b);
+    if (!undone.empty()) differences += "not undone: " + undone;
+    return differences;
+}
+
 // Walks the tree as the search does and checks every move; returns the number of legal leaves.
 uint64_t Checked_Walk(Board& b, int depth) {
     const Move_List list = Generate_All(b);
@@ -78,6 +91,10 @@ uint64_t Checked_Walk(Board& b, int depth) {
         Undo_Record undo;
         Make(b, undo, list, i);
         EXPECT_EQ(b.hash_key, before.hash_key);
+        if (Move_Kind_Of(list.move[i]) == KIND_CAPTURE) {
+            const std::string differences = Inline_Capture_Differences(before, b, list.move[i]);
+            if (!differences.empty()) ADD_FAILURE() << Entry_Text(list, i, false) << " inline: " << differences;
+        }
         const std::string faults = Board_Faults(b);
         if (!faults.empty()) ADD_FAILURE() << Entry_Text(list, i, false) << " after make: " << faults;
         const bool attacked = mover ? King_Attacked_White(&b) : King_Attacked_Black(&b);
@@ -104,8 +121,9 @@ uint64_t Checked_Walk(Board& b, int depth) {
     return leaves;
 }
 
-// Make then unmake restores the board, every position reached is consistent, the key updated after a move
-// equals the key computed from scratch, and the check squares tell every check the full test finds.
+// Make then unmake restores the board, every position reached is consistent, the inline make of a plain capture
+// matches make, the key updated after a move (out of line and inline) equals the key computed from scratch, and
+// the check squares tell every check the full test finds.
 TEST(MakeUnmake, EveryMoveOfPerftTrees) {
     Keys_Drawn();
     for (const Perft_Position& p : Perft_Positions()) {
