@@ -52,6 +52,13 @@ int32_t Rook_Score(const Board& b) {
     return Pop_Count(up[0]) + Pop_Count(down[0]) - Pop_Count(up[1]) - Pop_Count(down[1]);
 }
 
+// The pawn terms of the structure's entry under the placement tables the kings and materials choose.
+void Add_Pawn_Terms(int32_t* accumulator, const Pawn_Entry& entry, uint8_t white_king, uint8_t black_king,
+                    uint16_t white_material, uint16_t black_material) {
+    *accumulator += entry.white[Placement_Of<WHITE>(white_king, black_material)];
+    *accumulator -= entry.black[Placement_Of<BLACK>(black_king, white_material)];
+}
+
 }  // namespace
 
 // Adds both kings' terms and reports where the kings stand; a side without a king keeps its square as given.
@@ -72,8 +79,7 @@ void Eval_Kings(const Board* bitboard, uint8_t* white_king, uint8_t* black_king,
 void Eval_Pawns(int32_t* accumulator, const Board* bitboard, uint8_t white_king, uint8_t black_king,
                 uint16_t white_material, uint16_t black_material) {
     const Pawn_Entry& entry = Pawn_Terms(bitboard->white_piece[PAWN], bitboard->black_piece[PAWN]);
-    *accumulator += entry.white[Placement_Of<WHITE>(white_king, black_material)];
-    *accumulator -= entry.black[Placement_Of<BLACK>(black_king, white_material)];
+    Add_Pawn_Terms(accumulator, entry, white_king, black_king, white_material, black_material);
 }
 
 // Adds both sides' rook, bishop and knight terms; the bishop and knight placement is kept with the pieces.
@@ -90,13 +96,15 @@ uint8_t Rook_File_Mobility(uint64_t occupancy, uint64_t own, uint8_t square) {
 
 // Positional score from white's point of view, material excluded.
 int32_t Evaluate(const Board* bitboard) {
+    // The pawn entry first: a new structure is scored out of line, and nothing else need be kept across that call.
+    const Pawn_Entry& pawns = Pawn_Terms(bitboard->white_piece[PAWN], bitboard->black_piece[PAWN]);
     int32_t accumulator = 0;
     uint8_t white_king = A1;
     uint8_t black_king = A1;
     Eval_Kings(bitboard, &white_king, &black_king, bitboard->value_white_material, bitboard->value_black_material,
                &accumulator);
-    Eval_Pawns(&accumulator, bitboard, white_king, black_king, bitboard->value_white_material,
-               bitboard->value_black_material);
+    Add_Pawn_Terms(&accumulator, pawns, white_king, black_king, bitboard->value_white_material,
+                   bitboard->value_black_material);
     Eval_Pieces(bitboard, &accumulator);
     return accumulator;
 }

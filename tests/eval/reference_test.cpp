@@ -1,5 +1,6 @@
-// The optimised evaluation against the plain reference, over every position of shallow perft trees and along
-// long random games, where pawn structures, king wings and the endgame switch change from move to move.
+// The optimised evaluation and its term routines against the plain reference, over every position of shallow
+// perft trees and along long random games, where pawn structures, king wings and the endgame switch change from
+// move to move.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -36,12 +37,26 @@ const char* const extra_positions[] = {
     "4r1k1/4r3/8/4R3/4p3/4R3/8/4R1K1 w - - 0 1",
 };
 
-// Compares the two evaluations on the board; reports the position on a mismatch.
+// The three term routines in their order, added up as a caller of them would; the king squares start on a1.
+int32_t Sum_Of_Terms(const Board& b) {
+    int32_t accumulator = 0;
+    uint8_t white_king = 0;
+    uint8_t black_king = 0;
+    Eval_Kings(&b, &white_king, &black_king, b.value_white_material, b.value_black_material, &accumulator);
+    Eval_Pawns(&accumulator, &b, white_king, black_king, b.value_white_material, b.value_black_material);
+    Eval_Pieces(&b, &accumulator);
+    return accumulator;
+}
+
+// Compares Evaluate and the sum of the term routines with the reference on the board; reports the position on a
+// mismatch.
 ::testing::AssertionResult Same_Evaluation(const Board& b) {
     const int32_t fast = Evaluate(&b);
+    const int32_t terms = Sum_Of_Terms(b);
     const int32_t plain = reference_eval::Reference_Evaluate(b);
-    if (fast == plain) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "Evaluate " << fast << ", reference " << plain << ", white pawns "
+    if (fast == plain && terms == plain) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "Evaluate " << fast << ", terms " << terms << ", reference " << plain
+                                         << ", white pawns "
                                          << b.white_piece[PAWN] << ", black pawns " << b.black_piece[PAWN]
                                          << ", kings " << b.white_piece[KING] << ' ' << b.black_piece[KING]
                                          << ", material " << b.value_white_material << ' ' << b.value_black_material;
