@@ -122,12 +122,14 @@ template <Colour Us>
 void Complete_Order(Move_List* list, const Board* b, Early_Order* e) {
     const int first_quiet = list->move_count;
     Generate_Quiet<Us>(list, b);
-    int n = first_quiet;
-    for (int i = first_quiet; i < list->move_count; ++i) {
-        const Move m = list->move[i];
-        bool tried = false;
-        for (int j = 0; j < e->quiet_tried; ++j) tried |= m == e->quiet[j];
-        if (!tried) list->move[n++] = m;
+    // Each tried move is one the generator emits, so it stands once among the new moves: find it and close the gap.
+    int n = list->move_count;
+    for (int j = 0; j < e->quiet_tried; ++j) {
+        int q = first_quiet;
+        while (q < n && list->move[q] != e->quiet[j]) ++q;
+        if (q == n) continue;
+        --n;
+        for (; q < n; ++q) list->move[q] = list->move[q + 1];
     }
     list->move_count = static_cast<uint8_t>(n);
     e->stage = Order_Stage::Full;
