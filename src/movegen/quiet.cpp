@@ -9,26 +9,29 @@
 namespace {
 
 // One quiet entry for each target square, ascending.
-void Quiet_Targets(Move_List& list, int& n, int from, int piece, uint64_t targets) {
+int Quiet_Targets(Move_List& list, int n, int from, int piece, uint64_t targets) {
     for (; targets; targets &= targets - 1)
         Append_Quiet(list, n, Compose_Move(piece, First_One(targets), from, KIND_QUIET, 0));
+    return n;
 }
 
 // A slider's quiet moves ray by ray in the order given, each ray's squares ascending.
 template <const Square_Table&... Rays>
-void Slider_Moves(Move_List& list, int& n, int s, int piece, uint64_t targets) {
-    (Quiet_Targets(list, n, s, piece, targets & Rays[s]), ...);
+int Slider_Moves(Move_List& list, int n, int s, int piece, uint64_t targets) {
+    ((n = Quiet_Targets(list, n, s, piece, targets & Rays[s])), ...);
+    return n;
 }
 
 // Rays in the order north, west, south, east: the empty squares before each ray's first piece.
-void Rook_Ray_Moves(Move_List& list, int& n, const Board& b, int s, int piece) {
-    Slider_Moves<ray_north, ray_west, ray_south, ray_east>(list, n, s, piece, Rook_Attacks(s, b.all_piece) & ~b.all_piece);
+int Rook_Ray_Moves(Move_List& list, int n, const Board& b, int s, int piece) {
+    return Slider_Moves<ray_north, ray_west, ray_south, ray_east>(list, n, s, piece,
+                                                                  Rook_Attacks(s, b.all_piece) & ~b.all_piece);
 }
 
 // Rays in the order north-east, north-west, south-west, south-east.
-void Bishop_Ray_Moves(Move_List& list, int& n, const Board& b, int s, int piece) {
-    Slider_Moves<ray_north_east, ray_north_west, ray_south_west, ray_south_east>(list, n, s, piece,
-                                                                                Bishop_Attacks(s, b.all_piece) & ~b.all_piece);
+int Bishop_Ray_Moves(Move_List& list, int n, const Board& b, int s, int piece) {
+    return Slider_Moves<ray_north_east, ray_north_west, ray_south_west, ray_south_east>(
+        list, n, s, piece, Bishop_Attacks(s, b.all_piece) & ~b.all_piece);
 }
 
 template <Colour Us>
@@ -55,9 +58,9 @@ bool May_Castle_Short(const Board& b) {
 
 // King steps, then long and short castling.
 template <Colour Us>
-void King_Moves(Move_List& list, int& n, const Board& b, int k) {
+int King_Moves(Move_List& list, int n, const Board& b, int k) {
     using C = Castling_Squares<Us>;
-    Quiet_Targets(list, n, k, KING, king_attacks[k] & ~b.all_piece);
+    n = Quiet_Targets(list, n, k, KING, king_attacks[k] & ~b.all_piece);
     if (May_Castle_Long<Us>(b)) {
         list.move_count = static_cast<uint8_t>(n);
         Add_Castling_Move(&list, KIND_CASTLE_LONG, static_cast<uint8_t>(k), C::c);
@@ -68,11 +71,12 @@ void King_Moves(Move_List& list, int& n, const Board& b, int k) {
         Add_Castling_Move(&list, KIND_CASTLE_SHORT, static_cast<uint8_t>(k), C::g);
         n = list.move_count;
     }
+    return n;
 }
 
 // Single push, and the double push from the start rank, emitted in ascending square order.
 template <Colour Us>
-void Pawn_Pushes(Move_List& list, int& n, const Board& b) {
+int Pawn_Pushes(Move_List& list, int n, const Board& b) {
     using S = Side<Us>;
     // Only pawns with an empty square ahead move; promotions are captures' business, and the last rank has
     // no square ahead.
@@ -83,28 +87,28 @@ void Pawn_Pushes(Move_List& list, int& n, const Board& b) {
         uint64_t targets = square_mask[s + S::push];
         if (Rank_Of(s) == S::start_rank && !(b.all_piece & square_mask[s + 2 * S::push]))
             targets |= square_mask[s + 2 * S::push];
-        Quiet_Targets(list, n, s, PAWN, targets);
+        n = Quiet_Targets(list, n, s, PAWN, targets);
     }
+    return n;
 }
 
 template <Colour Us>
 void Quiet_Moves_Of(Move_List& list, const Board& b) {
     const uint64_t* own = Pieces<Us>(b);
     int n = list.move_count;
-    if (own[KING]) King_Moves<Us>(list, n, b, First_One(own[KING]));
+    if (own[KING]) n = King_Moves<Us>(list, n, b, First_One(own[KING]));
     // A queen moves along the rook's rays first, then the bishop's.
     for (uint64_t set = own[QUEEN]; set; set &= set - 1) {
-        Rook_Ray_Moves(list, n, b, First_One(set), QUEEN);
-        Bishop_Ray_Moves(list, n, b, First_One(set), QUEEN);
+        n = Rook_Ray_Moves(list, n, b, First_One(set), QUEEN);
+        n = Bishop_Ray_Moves(list, n, b, First_One(set), QUEEN);
     }
-    for (uint64_t set = own[ROOK]; set; set &= set - 1) Rook_Ray_Moves(list, n, b, First_One(set), ROOK);
-    for (uint64_t set = own[BISHOP]; set; set &= set - 1) Bishop_Ray_Moves(list, n, b, First_One(set), BISHOP);
+    for (uint64_t set = own[ROOK]; set; set &= set - 1) n = Rook_Ray_Moves(list, n, b, First_One(set), ROOK);
+    for (uint64_t set = own[BISHOP]; set; set &= set - 1) n = Bishop_Ray_Moves(list, n, b, First_One(set), BISHOP);
     for (uint64_t set = own[KNIGHT]; set; set &= set - 1) {
         const int s = First_One(set);
-        Quiet_Targets(list, n, s, KNIGHT, knight_attacks[s] & ~b.all_piece);
+        n = Quiet_Targets(list, n, s, KNIGHT, knight_attacks[s] & ~b.all_piece);
     }
-    Pawn_Pushes<Us>(list, n, b);
-    list.move_count = static_cast<uint8_t>(n);
+    list.move_count = static_cast<uint8_t>(Pawn_Pushes<Us>(list, n, b));
 }
 
 // Whether Quiet_Moves_Of emits m, decided without building the list: the same rules, asked of one move.
