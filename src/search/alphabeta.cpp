@@ -84,8 +84,10 @@ int32_t Horizon_Child(Search_Control* control, Board* b, Window w, const Move_Li
 }
 
 template <Colour Us>
-int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, uint8_t ply, int32_t last_move_kind,
-                    uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
+int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply,
+                    int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
+    // The bounds come as two scores rather than one packed pair: every call would otherwise pack them.
+    Window w{alpha, beta};
     using Mover = Side_Window<Us>;
     constexpr Colour Them = Opposite(Us);
     int32_t& near_bound = Mover::Near(w);
@@ -249,12 +251,10 @@ int32_t Search_Node(Search_Control* control, Board* b, Window w, uint8_t depth, 
 
 int32_t Search_White(Search_Control* control, Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth,
                      uint8_t ply, int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
-    return Search_Node<WHITE>(control, bitboard, {alpha, beta}, depth, ply, last_move_kind, pv_node, in_check,
-                              no_null);
+    return Search_Node<WHITE>(control, bitboard, alpha, beta, depth, ply, last_move_kind, pv_node, in_check, no_null);
 }
 
 int32_t Search_Black(Search_Control* control, Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth,
                      uint8_t ply, int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
-    return Search_Node<BLACK>(control, bitboard, {alpha, beta}, depth, ply, last_move_kind, pv_node, in_check,
-                              no_null);
+    return Search_Node<BLACK>(control, bitboard, alpha, beta, depth, ply, last_move_kind, pv_node, in_check, no_null);
 }

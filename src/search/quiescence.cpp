@@ -32,7 +32,9 @@ void Narrow_Targets(Board* b, int32_t near_bound, int32_t* stand_pat) {
 
 // A node from its stand pat on: entered, and its static score worked out.
 template <Colour Us>
-int32_t Quiescence_Body(Board* b, Window w, uint8_t ply, uint8_t pv_node, int32_t stand_pat) {
+int32_t Quiescence_Body(Board* b, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node, int32_t stand_pat) {
+    // Two scores rather than a packed pair, as for the alpha-beta nodes.
+    Window w{alpha, beta};
     using Mover = Side_Window<Us>;
     constexpr Colour Them = Opposite(Us);
     int32_t& near_bound = Mover::Near(w);
@@ -100,19 +102,19 @@ int32_t Quiescence_Body(Board* b, Window w, uint8_t ply, uint8_t pv_node, int32_
 template <Colour Us>
 int32_t Quiescence_Node(Board* b, Window w, uint8_t ply, uint8_t pv_node) {
     if (!Enter_Quiescence()) return 0;
-    return Quiescence_Body<Us>(b, w, ply, pv_node, Static_Score(b));
+    return Quiescence_Body<Us>(b, w.alpha, w.beta, ply, pv_node, Static_Score(b));
 }
 
 }  // namespace
 
 int32_t Quiescence_From_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node,
                               int32_t stand_pat) {
-    return Quiescence_Body<WHITE>(bitboard, {alpha, beta}, ply, pv_node, stand_pat);
+    return Quiescence_Body<WHITE>(bitboard, alpha, beta, ply, pv_node, stand_pat);
 }
 
 int32_t Quiescence_From_Black(Board* bitboard, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node,
                               int32_t stand_pat) {
-    return Quiescence_Body<BLACK>(bitboard, {alpha, beta}, ply, pv_node, stand_pat);
+    return Quiescence_Body<BLACK>(bitboard, alpha, beta, ply, pv_node, stand_pat);
 }
 
 int32_t Quiescence_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node) {
