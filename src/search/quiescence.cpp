@@ -30,9 +30,10 @@ void Narrow_Targets(Board* b, int32_t near_bound, int32_t* stand_pat) {
     *stand_pat += Mover::dir * PAWN_GAIN_MARGIN;
 }
 
-// A node from its stand pat on: entered, and its static score worked out.
-template <Colour Us>
-int32_t Quiescence_Body(Board* b, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node, int32_t stand_pat) {
+// A node from its stand pat on: entered, and its static score worked out. Written for principal-variation nodes
+// and for the others apart, so that the many others carry no line keeping.
+template <Colour Us, bool Pv>
+int32_t Quiescence_Body(Board* b, int32_t alpha, int32_t beta, uint8_t ply, int32_t stand_pat) {
     // Two scores rather than a packed pair, as for the alpha-beta nodes.
     Window w{alpha, beta};
     using Mover = Side_Window<Us>;
@@ -48,7 +49,7 @@ int32_t Quiescence_Body(Board* b, int32_t alpha, int32_t beta, uint8_t ply, uint
     }
     // The per-ply tables end here: a line this long stands pat.
     if (ply >= MAX_PLY) {
-        if (pv_node && raised) PV_From_Line(ply, stand_pat);
+        if (Pv && raised) PV_From_Line(ply, stand_pat);
         return stand_pat;
     }
 
@@ -68,15 +69,15 @@ int32_t Quiescence_Body(Board* b, int32_t alpha, int32_t beta, uint8_t ply, uint
         Settle_Capture(&list, i);
         Undo_Record undo;
         Make_Capture_Or_Move<Us>(b, &undo, &list, i);
-        if (pv_node) current_line.move[ply] = list.move[i];
+        if constexpr (Pv) current_line.move[ply] = list.move[i];
         if (Move_Captured(list.move[i]) == KING) {
             // The opponent's last move left its king en prise.
             const int32_t s = Side_Window<Them>::Mated(ply);
             Unmake_Capture_Or_Move<Us>(b, &undo, &list, i);
-            if (pv_node) PV_From_Line(ply, s);
+            if constexpr (Pv) PV_From_Line(ply, s);
             return s;
         }
-        const int32_t s = Quiescence<Them>(b, w.alpha, w.beta, ply + 1, pv_node);
+        const int32_t s = Quiescence<Them>(b, w.alpha, w.beta, ply + 1, Pv);
         Unmake_Capture_Or_Move<Us>(b, &undo, &list, i);
         if (!Mover::Better(s, best)) continue;
         if (!Mover::Better(s, near_bound)) {
@@ -85,36 +86,42 @@ int32_t Quiescence_Body(Board* b, int32_t alpha, int32_t beta, uint8_t ply, uint
         }
         if (Mover::Reaches(s, Mover::Far(w))) return s;
         near_bound = s;
-        if (pv_node) PV_Save(&line);
+        if constexpr (Pv) PV_Save(&line);
         raised = true;
         best = s;
     }
 
     // 7. Report the line that raised the bound, if any.
     if (!raised) return best;
-    if (pv_node) {
+    if constexpr (Pv) {
         if (best == stand_pat) PV_From_Line(ply, stand_pat); else PV_Restore(&line);
     }
     return best;
+}
+
+template <Colour Us>
+int32_t Quiescence_From_Stand_Pat(Board* b, Window w, uint8_t ply, uint8_t pv_node, int32_t stand_pat) {
+    if (pv_node) return Quiescence_Body<Us, true>(b, w.alpha, w.beta, ply, stand_pat);
+    return Quiescence_Body<Us, false>(b, w.alpha, w.beta, ply, stand_pat);
 }
 
 // A whole node: entered first, so that a stopped search does not evaluate.
 template <Colour Us>
 int32_t Quiescence_Node(Board* b, Window w, uint8_t ply, uint8_t pv_node) {
     if (!Enter_Quiescence()) return 0;
-    return Quiescence_Body<Us>(b, w.alpha, w.beta, ply, pv_node, Static_Score(b));
+    return Quiescence_From_Stand_Pat<Us>(b, w, ply, pv_node, Static_Score(b));
 }
 
 }  // namespace
 
 int32_t Quiescence_From_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node,
                               int32_t stand_pat) {
-    return Quiescence_Body<WHITE>(bitboard, alpha, beta, ply, pv_node, stand_pat);
+    return Quiescence_From_Stand_Pat<WHITE>(bitboard, {alpha, beta}, ply, pv_node, stand_pat);
 }
 
 int32_t Quiescence_From_Black(Board* bitboard, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node,
                               int32_t stand_pat) {
-    return Quiescence_Body<BLACK>(bitboard, alpha, beta, ply, pv_node, stand_pat);
+    return Quiescence_From_Stand_Pat<BLACK>(bitboard, {alpha, beta}, ply, pv_node, stand_pat);
 }
 
 int32_t Quiescence_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node) {
