@@ -21,13 +21,18 @@ template <Colour Us> void Unmake_Move(Board* b, const Undo_Record* undo, const M
 template <Colour Us> bool Generates_Quiet(const Board* b, Move m) {
     if constexpr (Us == WHITE) return Generates_Quiet_White(b, m); else return Generates_Quiet_Black(b, m);
 }
-// Make and unmake with a plain capture done inline, for the quiescence search, which makes little else.
-template <Colour Us> void Make_Capture_Or_Move(Board* b, Undo_Record* undo, const Move_List* list, uint8_t index) {
+// Make and unmake with a plain capture done inline, for the quiescence search, which makes little else. Forced
+// inline: as calls they cost the quiescence search more than the capture itself, and the compiler's budget for
+// the whole program decides otherwise whether they stay inline.
+template <Colour Us>
+[[gnu::always_inline]] inline void Make_Capture_Or_Move(Board* b, Undo_Record* undo, const Move_List* list,
+                                                        uint8_t index) {
     const Move m = list->move[index];
     if (Move_Kind_Of(m) == KIND_CAPTURE) Make_Capture<Us>(b, undo, m); else Make_Move<Us>(b, undo, list, index);
 }
 template <Colour Us>
-void Unmake_Capture_Or_Move(Board* b, const Undo_Record* undo, const Move_List* list, uint8_t index) {
+[[gnu::always_inline]] inline void Unmake_Capture_Or_Move(Board* b, const Undo_Record* undo, const Move_List* list,
+                                                          uint8_t index) {
     const Move m = list->move[index];
     if (Move_Kind_Of(m) == KIND_CAPTURE) Unmake_Capture<Us>(b, undo, m); else Unmake_Move<Us>(b, undo, list, index);
 }
