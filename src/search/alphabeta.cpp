@@ -83,9 +83,10 @@ int32_t Horizon_Child(Search_Control* control, Board* b, Window w, const Move_Li
     return s;
 }
 
-template <Colour Us>
+// Written for principal-variation nodes and for the others apart, as the quiescence search is.
+template <Colour Us, bool Pv>
 int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply,
-                    int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
+                    int32_t last_move_kind, uint8_t in_check, uint8_t no_null) {
     // The bounds come as two scores rather than one packed pair: every call would otherwise pack them.
     Window w{alpha, beta};
     using Mover = Side_Window<Us>;
@@ -98,18 +99,18 @@ int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t be
     if (control->stop == 1) return 0;
 
     // 3. Horizon, also where the per-ply tables end.
-    if (ply >= depth || ply >= MAX_PLY) return Leaf_Poll<Us>(b, w.alpha, w.beta, ply, pv_node);
+    if (ply >= depth || ply >= MAX_PLY) return Leaf_Poll<Us>(b, w.alpha, w.beta, ply, Pv);
     ++positions_visited;
 
     // 4. Repetition of an earlier position with the same side to move.
     if (Is_Repetition(ply)) {
-        if (pv_node) PV_From_Line(ply, 0);
+        if constexpr (Pv) PV_From_Line(ply, 0);
         return 0;
     }
 
     // 5. Table probe and static futility, off the principal variation only.
     const int remaining = depth - ply;
-    if (!pv_node) {
+    if constexpr (!Pv) {
         const int32_t stored = Hash_Probe<Us>(key, ply, depth, w.alpha, w.beta);
         if (stored != NO_RESULT) return stored;
         int32_t futile_score;
@@ -118,7 +119,7 @@ int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t be
 
     // 6. Null move; the test decides by itself whether it applies.
     const int32_t null_score =
-        Null_Move<Us>(control, b, w, depth, ply, last_move_kind, pv_node, in_check, no_null, key);
+        Null_Move<Us>(control, b, w, depth, ply, last_move_kind, Pv, in_check, no_null, key);
     if (null_score != NO_RESULT) return null_score;
 
     // 7. Generate and order: captures by value, the killers, then the stored move first of all. The quiet moves
@@ -139,7 +140,7 @@ int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t be
     // One ply above the horizon, off the principal variation, a quiet move or plain capture is first only
     // sketched: most of its children are horizon nodes that end on their static score, and then the move is
     // never made in full.
-    const bool sketching = !pv_node && ply + 1 == depth;
+    const bool sketching = !Pv && ply + 1 == depth;
     // Settled at the first sketch: many nodes are cut off before any.
     Check_Squares checks;
     bool checks_settled = false;
@@ -180,7 +181,7 @@ int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t be
         }
         any_legal = true;
         if (made) {
-            if (pv_node) current_line.move[ply] = m;
+            if constexpr (Pv) current_line.move[ply] = m;
             Update_Hash_Key_For<Us>(b, &list, i, &undo);
             Hash_Prefetch(b->hash_key);
             search_keys[ply + 1] = b->hash_key;
@@ -189,7 +190,7 @@ int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t be
             uint8_t gives_check;
             Check_Extension<Us>(b, depth, &child_depth, &gives_check);
             const Window null_window = Mover::Null_Window(near_bound);
-            if (pv_node) {
+            if constexpr (Pv) {
                 if (i == 0) {
                     s = Search<Them>(control, b, w, child_depth, ply + 1, kind, 1, gives_check, no_null);
                 } else {
@@ -225,7 +226,7 @@ int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t be
         near_bound = s;
         bound_moved = true;
         bound_index = i;
-        if (pv_node) PV_Save(&line);
+        if constexpr (Pv) PV_Save(&line);
         best = s;
         best_index = i;
     }
@@ -233,18 +234,26 @@ int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t be
     // 9. No legal move: mate or stalemate.
     if (!any_legal) {
         const int32_t s = King_Attacked<Us>(b) ? Mover::Mated(ply) : 0;
-        if (pv_node) PV_From_Line(ply, s);
+        if constexpr (Pv) PV_From_Line(ply, s);
         return s;
     }
     // 10. Some move landed inside the window.
     if (bound_moved) {
-        if (pv_node) PV_Restore(&line);
+        if constexpr (Pv) PV_Restore(&line);
         Store(control, key, &list, bound_index, near_bound, HASH_EXACT, depth, ply);
         return best;
     }
     // 11. Every move failed low.
     Store(control, key, &list, best_index, best, HASH_FAILED, depth, ply);
     return best;
+}
+
+// The form for the node's kind.
+template <Colour Us>
+int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply,
+                    int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
+    if (pv_node) return Search_Node<Us, true>(control, b, alpha, beta, depth, ply, last_move_kind, in_check, no_null);
+    return Search_Node<Us, false>(control, b, alpha, beta, depth, ply, last_move_kind, in_check, no_null);
 }
 
 }  // namespace

@@ -157,8 +157,10 @@ void Begin_Order(Move_List* list, const Board* b, uint64_t key, uint8_t ply, Ear
 }
 
 // Whether the list has a move at position i, ordering more of it as needed. Earlier positions keep their moves.
+// Forced inline: it is the test of every move loop, and the compiler, weighing the search node's size, may
+// otherwise make it a call.
 template <Colour Us>
-bool Has_Move_At(Move_List* list, const Board* b, Early_Order* e, int i) {
+[[gnu::always_inline]] inline bool Has_Move_At(Move_List* list, const Board* b, Early_Order* e, int i) {
     while (i >= list->move_count) {
         if (e->stage == Order_Stage::Hash) Plan_Early_Order<Us>(list, b, e);
         else if (e->stage == Order_Stage::Early) Complete_Order<Us>(list, b, e);
