@@ -99,6 +99,7 @@ int32_t Quiescence_Body(Board* b, int32_t alpha, int32_t beta, uint8_t ply, int3
     return best;
 }
 
+// The body in the form for the node's kind.
 template <Colour Us>
 int32_t Quiescence_From_Stand_Pat(Board* b, Window w, uint8_t ply, uint8_t pv_node, int32_t stand_pat) {
     if (pv_node) return Quiescence_Body<Us, true>(b, w.alpha, w.beta, ply, stand_pat);
