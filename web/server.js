@@ -1,0 +1,178 @@
+#!/usr/bin/env node
+// The page's own server for development and tests: static files on 127.0.0.1 with the headers that make the page
+// cross-origin isolated, which the engine's shared input ring needs.
+//
+//   node server.js                 serves this folder, the engine from ORLEM_WEB_BUILD (default ../build-web)
+//                                  and the board and rules libraries from node_modules, under the same paths as
+//                                  the static bundle that scripts/package-web makes
+//   node server.js --static DIR    serves one folder as it is (an unpacked bundle)
+//   PORT=N                         the port to try first (default 8080; a free one is taken if it is in use)
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const WEB_DIR = path.dirname(fileURLToPath(import.meta.url));
+
+const HOST = '127.0.0.1';
+const DEFAULT_PORT = 8080;
+
+const ISOLATION_HEADERS = {
+  'Cross-Origin-Opener-Policy': 'same-origin',
+  'Cross-Origin-Embedder-Policy': 'require-corp',
+  'Cross-Origin-Resource-Policy': 'same-origin',
+};
+
+const MIME_TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.svg': 'image/svg+xml',
+  '.wasm': 'application/wasm',
+  '.json': 'application/json',
+  '.map': 'application/json',
+  '.png': 'image/png',
+  '.ico': 'image/x-icon',
+  '.txt': 'text/plain; charset=utf-8',
+};
+
+// URL prefix -> folder. The longest matching prefix wins, so '/' is the fallback. The vendor paths name only the
+// files the page uses, the same ones scripts/package-web copies.
+export function developmentRoutes(buildDir) {
+  const web = WEB_DIR;
+  const modules = path.join(web, 'node_modules');
+  return {
+    '/': { dir: web, only: ['index.html', 'style.css', 'src/'] },
+    '/engine/': { dir: buildDir, only: ['orlem-engine.js', 'orlem-worker.js', 'orlem-channel.js'] },
+    '/vendor/chessground/': {
+      dir: path.join(modules, 'chessground'),
+      rename: {
+        'chessground.min.js': 'dist/chessground.min.js',
+        'chessground.base.css': 'assets/chessground.base.css',
+        'chessground.brown.css': 'assets/chessground.brown.css',
+        'chessground.cburnett.css': 'assets/chessground.cburnett.css',
+        'LICENSE': 'LICENSE',
+      },
+    },
+    '/vendor/chess.js/': {
+      dir: path.join(modules, 'chess.js'),
+      rename: { 'chess.js': 'dist/esm/chess.js', 'LICENSE': 'LICENSE' },
+    },
+  };
+}
+
+function staticRoutes(dir) {
+  return { '/': { dir } };
+}
+
+// The file a URL path names under the routes, or null. Nothing outside a route's folder is ever reached.
+export function resolve(routes, urlPath) {
+  let decoded;
+  try {
+    decoded = decodeURIComponent(urlPath);
+  } catch {
+    return null;
+  }
+  if (decoded.includes('\0')) return null;
+  if (decoded.endsWith('/')) decoded += 'index.html';
+  const prefix = Object.keys(routes)
+    .filter((p) => decoded.startsWith(p))
+    .sort((a, b) => b.length - a.length)[0];
+  if (prefix === undefined) return null;
+  const route = routes[prefix];
+  const rest = path.posix.normalize(decoded.slice(prefix.length));
+  if (rest.startsWith('..') || path.posix.isAbsolute(rest)) return null;
+  if (route.rename) return route.rename[rest] ? path.join(route.dir, route.rename[rest]) : null;
+  if (route.only && !route.only.some((allowed) => (allowed.endsWith('/') ? rest.startsWith(allowed) : rest === allowed))) {
+    return null;
+  }
+  return path.join(route.dir, rest);
+}
+
+function createServer(routes) {
+  return http.createServer((request, response) => {
+    const send = (status, headers, body) => {
+      response.writeHead(status, { ...ISOLATION_HEADERS, 'Cache-Control': 'no-cache', ...headers });
+      response.end(body);
+    };
+    if (request.method !== 'GET' && request.method !== 'HEAD') {
+      send(405, { 'Content-Type': MIME_TYPES['.txt'], Allow: 'GET, HEAD' }, 'method not allowed\n');
+      return;
+    }
+    const file = resolve(routes, new URL(request.url, `http://${HOST}`).pathname);
+    if (file === null) {
+      send(404, { 'Content-Type': MIME_TYPES['.txt'] }, 'not found\n');
+      return;
+    }
+    fs.stat(file, (error, stats) => {
+      if (error || !stats.isFile()) {
+        send(404, { 'Content-Type': MIME_TYPES['.txt'] }, 'not found\n');
+        return;
+      }
+      const type = MIME_TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream';
+      response.writeHead(200, {
+        ...ISOLATION_HEADERS,
+        'Cache-Control': 'no-cache',
+        'Content-Type': type,
+        'Content-Length': stats.size,
+      });
+      if (request.method === 'HEAD') {
+        response.end();
+        return;
+      }
+      fs.createReadStream(file).pipe(response);
+    });
+  });
+}
+
+// Listens on the port asked for, or on a free one when that is taken; resolves to the server and its address.
+function listen(server, port) {
+  return new Promise((resolvePromise, reject) => {
+    const onError = (error) => {
+      if (error.code === 'EADDRINUSE' && port !== 0) {
+        server.removeListener('error', onError);
+        listen(server, 0).then(resolvePromise, reject);
+      } else {
+        reject(error);
+      }
+    };
+    server.once('error', onError);
+    server.listen(port, HOST, () => {
+      server.removeListener('error', onError);
+      resolvePromise({ server, url: `http://${HOST}:${server.address().port}/` });
+    });
+  });
+}
+
+// Starts a server: either the development layout (buildDir) or one static folder (staticDir).
+export function start({ port = DEFAULT_PORT, buildDir, staticDir } = {}) {
+  const routes = staticDir ? staticRoutes(path.resolve(staticDir)) : developmentRoutes(path.resolve(buildDir));
+  return listen(createServer(routes), port);
+}
+
+export function defaultBuildDir() {
+  return path.resolve(process.env.ORLEM_WEB_BUILD || path.join(WEB_DIR, '..', 'build-web'));
+}
+
+if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const args = process.argv.slice(2);
+  const staticIndex = args.indexOf('--static');
+  const staticDir = staticIndex >= 0 ? args[staticIndex + 1] : undefined;
+  if (staticIndex >= 0 && !staticDir) {
+    console.error('usage: node server.js [--static DIR]');
+    process.exit(2);
+  }
+  const buildDir = defaultBuildDir();
+  if (!staticDir && !fs.existsSync(path.join(buildDir, 'orlem-engine.js'))) {
+    console.error(`Warning: no engine in ${buildDir}; build it first (README, "In a browser"), or set ORLEM_WEB_BUILD.`);
+  }
+  const port = process.env.PORT ? Number(process.env.PORT) : DEFAULT_PORT;
+  start({ port, buildDir, staticDir }).then(
+    ({ url }) => console.log(`Orlem is served at ${url}  (Ctrl+C stops the server)`),
+    (error) => {
+      console.error(`server: ${error.message}`);
+      process.exit(1);
+    },
+  );
+}

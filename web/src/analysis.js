@@ -1,0 +1,170 @@
+// The analysis panel: "go infinite" on the board's position, with the live depth, the score from White's side,
+// the principal variation in SAN, the nodes and the speed of the last finished depth. A new position restarts it.
+import { Chess } from 'chess.js';
+import { EngineLost } from './engine.js';
+
+const CENTIPAWNS_PER_PAWN = 100;
+// Finished depths kept on screen, deepest first.
+const DEPTHS_SHOWN = 12;
+
+// A score as the side to move sees it, turned to White's side: "+0.35", "-1.20", "#3" (White mates in 3 moves),
+// "#-2" (Black mates in 2). The engine counts mates in plies.
+export function formatScore(score, turn) {
+  const sign = turn === 'w' ? 1 : -1;
+  if (score.mate !== undefined) {
+    const plies = score.mate * sign;
+    if (plies === 0) return turn === 'w' ? '#-0' : '#0';
+    const moves = Math.ceil(Math.abs(plies) / 2);
+    return plies > 0 ? `#${moves}` : `#-${moves}`;
+  }
+  const pawns = (score.cp * sign) / CENTIPAWNS_PER_PAWN;
+  return `${pawns > 0 ? '+' : pawns < 0 ? '-' : ''}${Math.abs(pawns).toFixed(2)}`;
+}
+
+// A line of UCI moves from a position, in SAN with move numbers; it ends early at a move that is not legal.
+export function lineToSan(fen, uciMoves) {
+  const chess = new Chess(fen);
+  const parts = [];
+  for (const uci of uciMoves) {
+    const number = chess.moveNumber();
+    const white = chess.turn() === 'w';
+    let move;
+    try {
+      move = chess.move({ from: uci.slice(0, 2), to: uci.slice(2, 4), promotion: uci[4] });
+    } catch {
+      break;
+    }
+    if (white) parts.push(`${number}.`);
+    else if (parts.length === 0) parts.push(`${number}…`);
+    parts.push(move.san);
+  }
+  return parts.join(' ');
+}
+
+function formatCount(n) {
+  return n === undefined ? '–' : n.toLocaleString('en-US');
+}
+
+export class Analysis extends EventTarget {
+  // elements: {depth, score, nodes, nps, pv, lines, state, start, stop}
+  constructor(game, engine, elements) {
+    super();
+    this.game = game;
+    this.engine = engine;
+    this.el = elements;
+    this.running = false;
+    // Bumped for each search begun; the lines of an older one are not shown.
+    this.token = 0;
+    this.#clear();
+    this.#render();
+  }
+
+  start() {
+    if (this.running) return;
+    this.running = true;
+    this.#restart();
+  }
+
+  // Stops the search; resolves when the engine has answered.
+  async stop() {
+    if (!this.running) return;
+    this.running = false;
+    this.token++;
+    this.#render();
+    await this.engine.stop().catch(() => {});
+    this.#render();
+  }
+
+  // The board's position changed: a running analysis begins again on the new one.
+  positionChanged() {
+    this.#clear();
+    if (this.running) this.#restart();
+    else this.#render();
+  }
+
+  // The engine was lost or restarted: nothing runs any more.
+  engineReset() {
+    this.running = false;
+    this.token++;
+    this.#render();
+  }
+
+  async #restart() {
+    const token = ++this.token;
+    this.#clear();
+    this.#render();
+    await this.engine.stop().catch(() => {});
+    if (token !== this.token || !this.running) return;
+    if (this.game.over()) {
+      this.running = false;
+      this.#render();
+      return;
+    }
+    const { fen, moves } = this.game.line();
+    const position = { fen: this.game.fen(), turn: this.game.turn() };
+    try {
+      await this.engine.search({ fen, moves, go: 'infinite', onInfo: (info) => {
+        if (token === this.token) this.#onInfo(info, position);
+      } });
+    } catch (error) {
+      if (!(error instanceof EngineLost)) throw error;
+      if (token === this.token) this.running = false;
+    }
+    this.#render();
+  }
+
+  #clear() {
+    this.live = { depth: undefined, currmove: undefined, currmovenumber: undefined };
+    this.best = null;
+    this.lastNps = undefined;
+    this.finished = [];
+  }
+
+  #onInfo(info, position) {
+    if (info.depth !== undefined) this.live.depth = info.depth;
+    if (info.currmove !== undefined) {
+      this.live.currmove = info.currmove;
+      this.live.currmovenumber = info.currmovenumber;
+    }
+    if (info.score !== undefined && info.pv !== undefined) {
+      this.best = {
+        depth: info.depth,
+        seldepth: info.seldepth,
+        score: formatScore(info.score, position.turn),
+        nodes: info.nodes,
+        san: lineToSan(position.fen, info.pv),
+      };
+      if (info.final) {
+        this.lastNps = info.nps;
+        this.finished.unshift(this.best);
+        this.finished.length = Math.min(this.finished.length, DEPTHS_SHOWN);
+      }
+    }
+    this.#render();
+  }
+
+  #render() {
+    const el = this.el;
+    const best = this.best;
+    el.state.textContent = this.running ? 'Analysing…' : best ? 'Stopped' : 'Not running';
+    el.state.dataset.state = this.running ? 'running' : 'stopped';
+    el.start.disabled = this.running;
+    el.stop.disabled = !this.running;
+    el.depth.textContent = this.live.depth === undefined ? '–'
+      : `${this.live.depth}${best && best.seldepth !== undefined ? `/${best.seldepth}` : ''}`;
+    el.score.textContent = best ? best.score : '–';
+    el.nodes.textContent = formatCount(best ? best.nodes : undefined);
+    el.nps.textContent = this.lastNps === undefined ? '–' : `${formatCount(this.lastNps)} n/s`;
+    el.pv.textContent = best ? best.san : '';
+    el.lines.replaceChildren(...this.finished.map((line) => {
+      const row = document.createElement('tr');
+      for (const text of [line.depth, line.score, formatCount(line.nodes), line.san]) {
+        const cell = document.createElement('td');
+        cell.textContent = text;
+        row.append(cell);
+      }
+      return row;
+    }));
+    this.dispatchEvent(new Event('change'));
+  }
+}

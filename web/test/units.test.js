@@ -1,0 +1,166 @@
+// The page's pieces that need no browser: reading the engine's lines, the score and line shown in analysis, the
+// positions and games the page accepts and how they end, and what the server serves.
+import assert from 'node:assert/strict';
+import http from 'node:http';
+import path from 'node:path';
+import { describe, it, before, after } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { parseInfo } from '../src/engine.js';
+import { formatScore, lineToSan } from '../src/analysis.js';
+import { Game, checkedFen, parseTimeControl } from '../src/game.js';
+import { developmentRoutes, resolve, start } from '../server.js';
+
+describe('engine lines', () => {
+  it('reads a line of a depth in progress, with its doubled blanks', () => {
+    assert.deepEqual(parseInfo('info  depth 6 seldepth 6 score cp 4 nodes 3981 pv b8c6  f1c4  c6e5 '), {
+      final: false, depth: 6, seldepth: 6, score: { cp: 4 }, nodes: 3981, pv: ['b8c6', 'f1c4', 'c6e5'],
+    });
+  });
+
+  it('reads the closing line of a depth, with its speed', () => {
+    assert.deepEqual(parseInfo('info  nps 513500 depth 6 seldepth 6 score mate -3 nodes 5135 pv b8c6 f1c4 c6e5 '), {
+      final: true, nps: 513500, depth: 6, seldepth: 6, score: { mate: -3 }, nodes: 5135, pv: ['b8c6', 'f1c4', 'c6e5'],
+    });
+  });
+
+  it('reads the current move, a message, and refuses what is not an info line', () => {
+    assert.deepEqual(parseInfo('info currmove e2e4 currmovenumber 1 depth 6'),
+      { final: false, currmove: 'e2e4', currmovenumber: 1, depth: 6 });
+    assert.equal(parseInfo('info string Не удалось выделить память').string, 'Не удалось выделить память');
+    assert.equal(parseInfo('bestmove e2e4'), null);
+    assert.equal(parseInfo(''), null);
+  });
+});
+
+describe('analysis display', () => {
+  // [engine's score (side to move), side to move, shown from White's side]
+  const scores = [
+    [{ cp: 35 }, 'w', '+0.35'],
+    [{ cp: 35 }, 'b', '-0.35'],
+    [{ cp: -120 }, 'b', '+1.20'],
+    [{ cp: 0 }, 'b', '0.00'],
+    [{ mate: 1 }, 'w', '#1'],
+    [{ mate: 3 }, 'w', '#2'],
+    [{ mate: 5 }, 'b', '#-3'],
+    [{ mate: -2 }, 'w', '#-1'],
+    [{ mate: -4 }, 'b', '#2'],
+  ];
+  for (const [score, turn, shown] of scores) {
+    it(`shows ${JSON.stringify(score)} with ${turn} to move as ${shown}`, () => {
+      assert.equal(formatScore(score, turn), shown);
+    });
+  }
+
+  it('writes a line in SAN with move numbers from either side, and stops at an illegal move', () => {
+    const start = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1';
+    assert.equal(lineToSan(start, ['e2e4', 'e7e5', 'g1f3']), '1. e4 e5 2. Nf3');
+    const afterE4 = 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1';
+    assert.equal(lineToSan(afterE4, ['b8c6', 'f1c4', 'c6e5']), '1… Nc6 2. Bc4 Ne5');
+    assert.equal(lineToSan(start, ['e2e4', 'e2e4', 'd7d5']), '1. e4');
+    assert.equal(lineToSan('8/P6k/8/8/8/8/8/K7 w - - 0 1', ['a7a8n']), '1. a8=N');
+  });
+});
+
+describe('positions and games', () => {
+  // [FEN as typed, the position the game takes, or a pattern of the reason it is refused]
+  const fens = [
+    ['  rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR   w KQkq - 0 1 ', 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1'],
+    ['4k3/8/8/8/8/8/8/R3K2R w KQkq -', '4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1'],
+    ['r3k3/8/8/8/8/8/8/4K2R b Kq - 3 40', 'r3k3/8/8/8/8/8/8/4K2R b Kq - 3 40'],
+    ['not a position', /six space-delimited fields/],
+    ['rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1', /side-to-move/],
+    ['8/8/8/8/8/8/8/4K3 w - - 0 1', /missing black king/],
+    ['4k3/4R3/8/8/8/8/8/4K3 w - - 0 1', /Black is in check but it is White's move/],
+    ['4k3/8/8/8/8/8/8/P3K3 w - - 0 1', /pawns are on the edge rows/],
+  ];
+  for (const [typed, expected] of fens) {
+    it(`${expected instanceof RegExp ? 'refuses' : 'takes'} ${JSON.stringify(typed)}`, () => {
+      if (expected instanceof RegExp) assert.throws(() => checkedFen(typed), expected);
+      else assert.equal(checkedFen(typed), expected);
+    });
+  }
+
+  // [how the game is reached, result score, reason]
+  const endings = [
+    [{ fen: 'k7/1Q6/1K6/8/8/8/8/8 b - - 0 1' }, '1-0', 'checkmate'],
+    [{ fen: 'k7/8/1QK5/8/8/8/8/8 b - - 0 1' }, '1/2-1/2', 'stalemate'],
+    [{ fen: 'k7/8/8/8/8/8/8/1N4K1 w - - 0 1' }, '1/2-1/2', 'insufficient material'],
+    [{ fen: 'k7/8/8/8/8/8/8/1R4K1 w - - 100 80' }, '1/2-1/2', 'fifty-move rule'],
+    [{ moves: ['g1f3', 'g8f6', 'f3g1', 'f6g8', 'g1f3', 'g8f6', 'f3g1', 'f6g8'] }, '1/2-1/2', 'threefold repetition'],
+    [{ pgn: '1. f3 e5 2. g4 Qh4#' }, '0-1', 'checkmate'],
+    [{ flag: 'w' }, '0-1', 'White lost on time'],
+    [{ fen: 'k7/8/8/8/8/8/8/1R4K1 w - - 0 1', flag: 'w' }, '1/2-1/2', 'White ran out of time, but Black cannot mate'],
+  ];
+  for (const [how, score, reason] of endings) {
+    it(`ends ${JSON.stringify(how)} as ${score} by ${reason}`, () => {
+      const game = new Game();
+      if (how.fen) game.reset(how.fen);
+      if (how.pgn) game.loadPgn(how.pgn);
+      for (const move of how.moves || []) assert.ok(game.playUci(move), move);
+      if (how.flag) game.flag(how.flag);
+      assert.deepEqual(game.result() && [game.result().score, game.result().reason], [score, reason]);
+      assert.equal(game.play('a1', 'a2'), null, 'no move is taken after the end');
+      assert.match(game.pgn(), new RegExp(`${score.replace(/[/]/g, '\\/')}$`));
+    });
+  }
+
+  it('gives the engine the starting position and the moves since, and takes moves back', () => {
+    const game = new Game();
+    game.loadPgn('[FEN "4k3/P7/8/8/8/8/8/4K3 w - - 0 1"]\n[SetUp "1"]\n\n1. a8=Q+ Kd7');
+    assert.deepEqual(game.line(), { fen: '4k3/P7/8/8/8/8/8/4K3 w - - 0 1', moves: ['a7a8q', 'e8d7'] });
+    assert.deepEqual(game.lastMove(), ['e8', 'd7']);
+    game.undo();
+    assert.deepEqual(game.line().moves, ['a7a8q']);
+    assert.throws(() => game.loadPgn('1. e4 e5 2. Ke3'), /Invalid move in PGN: Ke3/);
+    assert.deepEqual(game.line().moves, ['a7a8q'], 'a refused game leaves the one before');
+  });
+
+  it('reads the time controls of the page', () => {
+    assert.deepEqual(parseTimeControl('move:500'), { kind: 'movetime', moveMs: 500 });
+    assert.deepEqual(parseTimeControl('clock:3+2'), { kind: 'clock', baseMs: 180000, incrementMs: 2000 });
+  });
+});
+
+describe('the server', () => {
+  const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+  const inWeb = (file) => path.join(web, file);
+  const build = path.resolve('/tmp/no-such-build');
+  const routes = developmentRoutes(build);
+
+  it('maps the page, the engine and the two libraries, and nothing else', () => {
+    assert.equal(resolve(routes, '/'), inWeb('index.html'));
+    assert.equal(resolve(routes, '/src/main.js'), inWeb('src/main.js'));
+    assert.equal(resolve(routes, '/engine/orlem-worker.js'), path.join(build, 'orlem-worker.js'));
+    assert.equal(resolve(routes, '/vendor/chess.js/chess.js'), inWeb('node_modules/chess.js/dist/esm/chess.js'));
+    for (const refused of ['/server.js', '/package.json', '/engine/orlem-bench.js', '/src/../server.js',
+      '/src/%2e%2e/server.js', '/engine/../CMakeCache.txt', '/vendor/chessground/package.json', '/%E0%A4%A']) {
+      assert.equal(resolve(routes, refused), null, refused);
+    }
+  });
+
+  describe('over HTTP', () => {
+    let server;
+    let url;
+    before(async () => ({ server, url } = await start({ port: 0, staticDir: web })));
+    after(() => server.close());
+
+    const get = (address, method = 'GET') => new Promise((done, fail) => {
+      http.request(address, { method }, (response) => {
+        response.resume();
+        response.on('end', () => done(response));
+      }).on('error', fail).end();
+    });
+
+    it('sends the isolation headers and the right types', async () => {
+      for (const [file, type] of [['index.html', 'text/html'], ['src/main.js', 'text/javascript'], ['style.css', 'text/css']]) {
+        const response = await get(url + file);
+        assert.equal(response.statusCode, 200, file);
+        assert.match(response.headers['content-type'], new RegExp(`^${type}`), file);
+        assert.equal(response.headers['cross-origin-opener-policy'], 'same-origin');
+        assert.equal(response.headers['cross-origin-embedder-policy'], 'require-corp');
+      }
+      assert.equal((await get(url + 'no-such-file.js')).statusCode, 404);
+      assert.equal((await get(url + 'index.html', 'POST')).statusCode, 405);
+    });
+  });
+});
