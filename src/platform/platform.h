@@ -14,5 +14,9 @@ int Read_Input(char* buffer, int capacity);
 // because standard input has ended.
 bool Input_Ready();
 
+// Waits until input is there or the given time has passed, whichever comes first, without spinning: the wait of
+// an idle engine for its next line. Returns nothing; the caller looks again.
+void Wait_For_Input(int milliseconds);
+
 // The name of the device that takes whatever is written to it and keeps nothing.
 extern const char* const NULL_DEVICE;

@@ -12,6 +12,14 @@ namespace {
 constexpr size_t OUTPUT_BUFFER = 65536;
 constexpr int STANDARD_INPUT = 0;
 
+// Looks at standard input, waiting at most the given time (0: not at all) for it to become readable.
+bool Poll_Standard_Input(int milliseconds) {
+    pollfd descriptor{STANDARD_INPUT, POLLIN, 0};
+    if (poll(&descriptor, 1, milliseconds) <= 0) return false;
+    // A hang-up, an error or a closed descriptor also counts: the next read returns at once.
+    return (descriptor.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 }  // namespace
 
 const char* const NULL_DEVICE = "/dev/null";
@@ -27,9 +35,6 @@ int Read_Input(char* buffer, int capacity) {
     }
 }
 
-bool Input_Ready() {
-    pollfd descriptor{STANDARD_INPUT, POLLIN, 0};
-    if (poll(&descriptor, 1, 0) <= 0) return false;
-    // A hang-up, an error or a closed descriptor also counts: the next read returns at once.
-    return (descriptor.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
+bool Input_Ready() { return Poll_Standard_Input(0); }
+
+void Wait_For_Input(int milliseconds) { Poll_Standard_Input(milliseconds); }

@@ -173,3 +173,6 @@ bool Input_Ready() {
     }
     return false;
 }
+
+// A console, a pipe and the reader thread have no one wait in common: sleep, and let the caller look again.
+void Wait_For_Input(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }

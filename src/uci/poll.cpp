@@ -1,9 +1,8 @@
 // The front end's side of the search's looks at its input (search/outside.h): a line read while the search runs
 // is answered, kept for later, or turned into an event for the search.
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
+#include "platform/platform.h"
 #include "search/outside.h"
 #include "text/text.h"
 #include "uci/input.h"
@@ -11,8 +10,8 @@
 
 namespace {
 
-// A finished search that waits for "stop" looks at its input this often, and sleeps in between.
-constexpr std::chrono::milliseconds IDLE_POLL_INTERVAL{5};
+// A finished search that waits for "stop" looks at its input at least this often, and waits for it in between.
+constexpr int IDLE_POLL_MILLISECONDS = 5;
 
 }  // namespace
 
@@ -33,6 +32,6 @@ void Wait_For_Stop(char* line) {
     for (;;) {
         const Input_Event event = Poll_Input(line);
         if (event == Input_Event::Stop || event == Input_Event::Ended) return;
-        if (event == Input_Event::Idle) std::this_thread::sleep_for(IDLE_POLL_INTERVAL);
+        if (event == Input_Event::Idle) Wait_For_Input(IDLE_POLL_MILLISECONDS);
     }
 }
