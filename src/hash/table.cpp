@@ -31,23 +31,36 @@ constexpr const char* NO_MEMORY = "\xEF\xE0\xEC\xFF\xF2\xE8 \xED\xE5\xF2 \n";
     std::exit(1);
 }
 
-// Sets the mask and allocates the zero-filled block; two spare buckets follow the addressed ones.
-void Allocate(uint64_t count) {
+// Sets the mask and allocates the zero-filled block, two spare buckets after the addressed ones; false, with no
+// table, when the memory cannot be had.
+bool Try_Allocate(uint64_t count) {
     if ((count & (count - 1)) != 0) {
         std::printf("%s%llu\n", NOT_A_POWER_OF_TWO, static_cast<unsigned long long>(count));
         std::fflush(stdout);
     }
-    hash_mask = count - 1;
     hash_table = static_cast<Hash_Bucket*>(std::calloc(count + 2, sizeof(Hash_Bucket)));
-    if (hash_table == nullptr) Fail(NO_MEMORY);
+    if (hash_table == nullptr) return false;
+    hash_mask = count - 1;
+    return true;
+}
+
+void Allocate(uint64_t count) {
+    if (!Try_Allocate(count)) Fail(NO_MEMORY);
+}
+
+// The size the table was last given, in megabytes, for the message of a resize that fails.
+uint16_t table_megabytes = 0;
+
+uint16_t Clamped_Megabytes(uint16_t megabytes) {
+    if (megabytes == 0) return 1;
+    return megabytes > MAX_MEGABYTES ? MAX_MEGABYTES : megabytes;
 }
 
 }  // namespace
 
 // Largest power of two not above the bucket target of the clamped size.
 uint64_t Hash_Bucket_Count(uint16_t megabytes) {
-    if (megabytes == 0) megabytes = 1;
-    if (megabytes > MAX_MEGABYTES) megabytes = MAX_MEGABYTES;
+    megabytes = Clamped_Megabytes(megabytes);
     const uint64_t target = uint64_t{megabytes} * 1048576 / BUCKET_BYTES;
     uint64_t count = 2;
     while (count <= target) count *= 2;
@@ -58,13 +71,24 @@ uint64_t Hash_Bucket_Count(uint16_t megabytes) {
 void Hash_Create() {
     Hash_Release();
     Allocate(Hash_Bucket_Count(DEFAULT_MEGABYTES));
+    table_megabytes = DEFAULT_MEGABYTES;
 }
 
 // Replaces the table by one of the requested size; the contents are lost.
 void Hash_Resize(uint16_t megabytes) {
     if (hash_table == nullptr) Fail(NOTHING_TO_RELEASE);
+    const uint64_t previous_count = hash_mask + 1;
     Hash_Release();
-    Allocate(Hash_Bucket_Count(megabytes));
+    if (Try_Allocate(Hash_Bucket_Count(megabytes))) {
+        table_megabytes = Clamped_Megabytes(megabytes);
+        return;
+    }
+    // Where memory is scarce (a browser tab, a 32-bit address space) a large size can fail: the engine goes on
+    // with a table of the size it had, whose memory it has just given back, rather than end.
+    std::printf("info string Hash %u MB could not be allocated; the table keeps %u MB\n",
+                unsigned{Clamped_Megabytes(megabytes)}, unsigned{table_megabytes});
+    std::fflush(stdout);
+    Allocate(previous_count);
 }
 
 // Empties every slot; only the check words are written, the rest keeps its old values.
