@@ -12,10 +12,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 extern char** environ;
+
+// The engine these tests start: the one built beside them, or another build of it that speaks the same
+// protocol, named by ORLEM_TEST_ENGINE (the WebAssembly engine's command, say).
+inline std::string Engine_Under_Test() {
+    const char* other = std::getenv("ORLEM_TEST_ENGINE");
+    return other != nullptr && *other != 0 ? other : ORLEM_ENGINE;
+}
 
 // One write to the engine: sent after the pause, and only once the output so far holds wait_for.
 struct Input_Piece {
@@ -27,7 +35,7 @@ struct Input_Piece {
 struct Engine_Run_Options {
     int timeout_ms = 120000;
     bool close_input = true;  // close the engine's standard input after the last piece
-    std::string engine = ORLEM_ENGINE;
+    std::string engine = Engine_Under_Test();
 };
 
 struct Engine_Result {

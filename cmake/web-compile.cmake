@@ -1,0 +1,10 @@
+# WebAssembly compile settings, read before any target is made.
+
+# The evaluation keeps both colours' figures side by side in 128-bit vectors: WebAssembly's SIMD carries them.
+add_compile_options(-msimd128)
+
+# Debian's emscripten runs its JavaScript tools with the node on the PATH, which finds Debian's acorn only
+# through NODE_PATH: every compile and link step gets it.
+set(ORLEM_NODE_MODULES "/usr/share/nodejs" CACHE PATH "Where the JavaScript tools of emscripten find acorn")
+set(CMAKE_CXX_COMPILER_LAUNCHER "${CMAKE_COMMAND}" -E env "NODE_PATH=${ORLEM_NODE_MODULES}")
+set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND}" -E env "NODE_PATH=${ORLEM_NODE_MODULES}")

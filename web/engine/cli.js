@@ -1,0 +1,20 @@
+#!/usr/bin/env node
+// The WebAssembly engine as a command: `node orlem.js` speaks UCI on standard input and output like the native
+// engine, and ends with its exit status. Standard input is passed on to the engine's worker thread through the
+// shared ring as it arrives, so that the engine sees each line while it searches.
+'use strict';
+const path = require('path');
+const { Worker } = require('worker_threads');
+const { createInput } = require(path.join(__dirname, 'orlem-channel.js'));
+
+const input = createInput();
+const worker = new Worker(path.join(__dirname, 'orlem-worker.js'), { workerData: { input: input.buffer } });
+process.stdin.on('data', (chunk) => input.write(new Uint8Array(chunk)));
+process.stdin.on('end', () => input.close());
+process.stdin.on('error', () => input.close());
+worker.on('error', (error) => {
+  process.stderr.write(`orlem: the engine failed: ${error && error.message ? error.message : error}\n`);
+  process.exit(1);
+});
+// The engine's own exit status; process.exit also stops reading standard input.
+worker.on('exit', (status) => process.exit(status));
