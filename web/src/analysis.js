@@ -4,6 +4,7 @@ import { Chess } from 'chess.js';
 import { EngineLost } from './engine.js';
 
 const CENTIPAWNS_PER_PAWN = 100;
+const NODES_PER_KILONODE = 1000;
 // Finished depths kept on screen, deepest first.
 const DEPTHS_SHOWN = 12;
 
@@ -154,7 +155,7 @@ export class Analysis extends EventTarget {
       : `${this.live.depth}${best && best.seldepth !== undefined ? `/${best.seldepth}` : ''}`;
     el.score.textContent = best ? best.score : '–';
     el.nodes.textContent = formatCount(best ? best.nodes : undefined);
-    el.nps.textContent = this.lastNps === undefined ? '–' : `${formatCount(this.lastNps)} n/s`;
+    el.nps.textContent = this.lastNps === undefined ? '–' : `${formatCount(Math.round(this.lastNps / NODES_PER_KILONODE))} kn/s`;
     el.pv.textContent = best ? best.san : '';
     el.lines.replaceChildren(...this.finished.map((line) => {
       const row = document.createElement('tr');

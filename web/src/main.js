@@ -129,7 +129,8 @@ function renderEngine() {
   const trouble = ['failed', 'lost', 'unsupported'].includes(engine.state);
   alert.hidden = !trouble;
   if (trouble) {
-    $('alert-text').textContent = engine.message;
+    const restartHint = engine.state === 'unsupported' ? '' : ' The game on the board is kept.';
+    $('alert-text').textContent = engine.message + restartHint;
     $('restart').hidden = engine.state === 'unsupported';
   }
 }
