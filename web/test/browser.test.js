@@ -1,0 +1,410 @@
+// The page in headless Chromium (Debian's /usr/bin/chromium, driven by playwright-core) against the page's own
+// server on a free port: loading, a move by mouse and the reply, a whole game, analysis, refused input, a killed
+// worker, and the static bundle. A screenshot of each state goes to <build>/screenshots.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { describe, it, before, after } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { Chess } from 'chess.js';
+import { chromium } from 'playwright-core';
+import { start, defaultBuildDir } from '../server.js';
+
+const WEB = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const REPO = path.dirname(WEB);
+const BUILD = defaultBuildDir();
+const SCREENSHOTS = path.join(BUILD, 'screenshots');
+const CHROMIUM = process.env.ORLEM_CHROMIUM || '/usr/bin/chromium';
+// Chromium as root, with no network beyond the loopback: no sandbox, and none of its own connections.
+const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+const LAPTOP = { width: 1366, height: 768 };
+const PHONE = { width: 390, height: 844 };
+
+// Limits for a slow machine shared with other builds: generous, since every wait ends as soon as its state shows.
+const ENGINE_START_MS = 60000;
+const STATE_MS = 30000;
+// How long past the chosen time a reply may come: the page's messages, a busy machine, the engine's own slack.
+const REPLY_SLACK_MS = 5000;
+const LOSS_NOTICED_MS = 30000;
+const GAME_MS = 150000;
+const MAX_PLIES = 400;
+const TEST_MS = 180000;
+
+// A small fixed-seed generator, so that a failing game can be played again move for move.
+function random(seed) {
+  let state = seed >>> 0;
+  return () => {
+    state = (state * 1664525 + 1013904223) >>> 0;
+    return state / 2 ** 32;
+  };
+}
+
+let browser;
+let server;
+let url;
+
+// A fresh page at a size, with the console's errors and the page's uncaught exceptions collected.
+async function openPage(viewport = LAPTOP, { base = url, waitForEngine = true } = {}) {
+  const context = await browser.newContext({ viewport });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${base}?test`);
+  if (waitForEngine) await engineReady(page, ENGINE_START_MS);
+  return { page, errors, close: () => context.close() };
+}
+
+function engineReady(page, timeout = STATE_MS) {
+  return page.waitForSelector('#engine-status[data-state="ready"]', { timeout });
+}
+
+function shot(page, name) {
+  return page.screenshot({ path: path.join(SCREENSHOTS, `${name}.png`) });
+}
+
+// The middle of a square on the screen, for the board as it is turned.
+async function squareCentre(page, square) {
+  const box = await page.locator('#board cg-board').boundingBox();
+  const orientation = await page.evaluate(() => window.orlemTest.play.human);
+  const file = square.charCodeAt(0) - 'a'.charCodeAt(0);
+  const rank = Number(square[1]) - 1;
+  const column = orientation === 'w' ? file : 7 - file;
+  const row = orientation === 'w' ? 7 - rank : rank;
+  return { x: box.x + ((column + 0.5) * box.width) / 8, y: box.y + ((row + 0.5) * box.height) / 8 };
+}
+
+// A move by dragging the piece with the mouse.
+async function drag(page, from, to) {
+  const a = await squareCentre(page, from);
+  const b = await squareCentre(page, to);
+  await page.mouse.move(a.x, a.y);
+  await page.mouse.down();
+  await page.mouse.move(b.x, b.y, { steps: 8 });
+  await page.mouse.up();
+}
+
+// A move by clicking the piece, then its destination.
+async function clickMove(page, from, to) {
+  for (const square of [from, to]) {
+    const { x, y } = await squareCentre(page, square);
+    await page.mouse.click(x, y);
+  }
+}
+
+function gameLine(page) {
+  return page.evaluate(() => window.orlemTest.game.line());
+}
+
+// Checks every move of the page's game against chess.js here, outside the page.
+function assertLegal({ fen, moves }) {
+  const chess = new Chess(fen);
+  for (const move of moves) {
+    assert.doesNotThrow(() => chess.move({ from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4] }),
+      `${move} is legal after ${chess.fen()}`);
+  }
+  return chess;
+}
+
+async function chooseTime(page, value) {
+  await page.selectOption('#time-control', value);
+}
+
+async function setFen(page, fen) {
+  await page.fill('#fen', fen);
+  await page.click('#fen-form button[type="submit"]');
+}
+
+// Waits until the game has at least this many plies: a move by mouse reaches the page a moment after the mouse is
+// let go.
+function plies(page, count, timeout = STATE_MS) {
+  return page.waitForFunction((n) => window.orlemTest.game.line().moves.length >= n, count, { timeout });
+}
+
+async function yourMove(page, timeout = STATE_MS) {
+  await page.waitForSelector('#game-status[data-state="your-move"]', { timeout });
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(BUILD, 'orlem-engine.js')),
+    `no WebAssembly engine in ${BUILD}: build it (README, "In a browser") or set ORLEM_WEB_BUILD`);
+  fs.mkdirSync(SCREENSHOTS, { recursive: true });
+  ({ server, url } = await start({ port: 0, buildDir: BUILD }));
+  browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+describe('the page in Chromium', { timeout: TEST_MS }, () => {
+  it('loads with no console error, shows the engine\'s name, and fits a laptop and a phone', async () => {
+    const laptop = await openPage(LAPTOP);
+    try {
+      assert.equal(await laptop.page.evaluate(() => crossOriginIsolated), true);
+      assert.match(await laptop.page.textContent('#engine-status'), /^Orlem_m2_4_Beta_21_03_2009 · ready$/);
+      assert.equal(await laptop.page.textContent('#engine-name'), 'Orlem_m2_4_Beta_21_03_2009');
+      assert.equal(await laptop.page.textContent('#game-status'), 'Your move (White)');
+      assert.equal(await laptop.page.locator('#board cg-board piece:not(.ghost)').count(), 32);
+      await shot(laptop.page, 'start');
+      const board = await laptop.page.locator('#board').boundingBox();
+      const panel = await laptop.page.locator('.panel').boundingBox();
+      assert.ok(board.y + board.height <= LAPTOP.height, 'the board fits the laptop screen');
+      assert.ok(panel.x >= board.x + board.width, 'on a laptop the panel stands beside the board');
+      assert.deepEqual(laptop.errors, []);
+    } finally {
+      await laptop.close();
+    }
+
+    const phone = await openPage(PHONE);
+    try {
+      const board = await phone.page.locator('#board').boundingBox();
+      const panel = await phone.page.locator('.panel').boundingBox();
+      assert.ok(board.x >= 0 && board.x + board.width <= PHONE.width, 'the board fits the phone\'s width');
+      assert.ok(board.width >= PHONE.width * 0.9, 'the board takes most of the phone\'s width');
+      assert.ok(panel.y >= board.y + board.height, 'on a phone the panel stands under the board');
+      const scrollWidth = await phone.page.evaluate(() => document.documentElement.scrollWidth);
+      assert.ok(scrollWidth <= PHONE.width, `nothing is wider than the phone (${scrollWidth} px)`);
+      await shot(phone.page, 'phone');
+      assert.deepEqual(phone.errors, []);
+    } finally {
+      await phone.close();
+    }
+  });
+
+  it('answers a move made with the mouse within the chosen time, and a promotion through the picker', async () => {
+    const { page, errors, close } = await openPage();
+    try {
+      const moveMs = 1000;
+      await chooseTime(page, `move:${moveMs}`);
+      await drag(page, 'e2', 'e4');
+      const moved = Date.now();
+      await page.waitForSelector('#game-status[data-state="thinking"]', { timeout: STATE_MS });
+      await shot(page, 'thinking');
+      await yourMove(page, moveMs + REPLY_SLACK_MS);
+      const elapsed = Date.now() - moved;
+      const line = await gameLine(page);
+      assert.equal(line.moves.length, 2, `one reply to e2e4: ${line.moves}`);
+      assert.equal(line.moves[0], 'e2e4');
+      assertLegal(line);
+      assert.ok(elapsed < moveMs + REPLY_SLACK_MS, `reply after ${elapsed} ms`);
+      assert.equal(await page.locator('#board square.last-move').count(), 2, 'the reply is highlighted');
+      assert.match(await page.textContent('#moves'), /^1\. e4 \S+$/);
+      await shot(page, 'playing');
+
+      // A pawn on the seventh: the picker offers four pieces, and the knight is what is played.
+      await setFen(page, '8/P5k1/8/8/8/8/6KP/8 w - - 0 1');
+      await yourMove(page);
+      await drag(page, 'a7', 'a8');
+      await page.waitForSelector('.promotion-choice[data-role="knight"]', { timeout: STATE_MS });
+      assert.equal(await page.locator('.promotion-choice').count(), 4);
+      await shot(page, 'promotion');
+      await page.click('.promotion-choice[data-role="knight"]');
+      await plies(page, 2, moveMs + REPLY_SLACK_MS);
+      await yourMove(page);
+      const promoted = await gameLine(page);
+      assert.equal(promoted.moves[0], 'a7a8n');
+      assertLegal(promoted);
+      assert.match(await page.textContent('#moves'), /^1\. a8=N /);
+
+      // Take back: to the person's move before the promotion, with the pawn on the seventh again.
+      await page.click('#take-back');
+      await yourMove(page);
+      assert.deepEqual((await gameLine(page)).moves, []);
+      assert.equal(await page.locator('#board cg-board piece.pawn.white:not(.ghost)').count(), 2);
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
+  it('plays a whole game at a fast setting to a result with its reason', async () => {
+    const { page, errors, close } = await openPage();
+    try {
+      await chooseTime(page, 'move:100');
+      await page.check('input[name="side"][value="b"]');
+      await page.click('#new-game');
+      const next = random(24);
+      const deadline = Date.now() + GAME_MS;
+      for (let ply = 0; ply < MAX_PLIES; ply++) {
+        await page.waitForSelector('#game-status[data-state="your-move"], #game-status[data-state="over"]',
+          { timeout: STATE_MS });
+        if (await page.getAttribute('#game-status', 'data-state') === 'over') break;
+        assert.ok(Date.now() < deadline, 'the game ends in time');
+        const moves = await page.evaluate(() => window.orlemTest.legalMoves());
+        const move = moves[Math.floor(next() * moves.length)];
+        const before = (await gameLine(page)).moves.length;
+        await clickMove(page, move.slice(0, 2), move.slice(2, 4));
+        if (move.length > 4) await page.click(`.promotion-choice[data-role="${{ q: 'queen', n: 'knight', r: 'rook', b: 'bishop' }[move[4]]}"]`);
+        await plies(page, before + 1);
+      }
+      const status = await page.textContent('#game-status');
+      assert.equal(await page.getAttribute('#game-status', 'data-state'), 'over', `the game ended: ${status}`);
+      assert.match(status, /^(1-0|0-1|1\/2-1\/2) · (White wins|Black wins|Draw): (checkmate|stalemate|threefold repetition|fifty-move rule|insufficient material)$/);
+      const chess = assertLegal(await gameLine(page));
+      assert.ok(chess.isGameOver(), 'chess.js agrees that the game is over');
+      await shot(page, 'game-over');
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
+  it('analyses with rising depths, stops on Stop, and starts again after a move on the board', async () => {
+    const { page, errors, close } = await openPage();
+    const wantedDepth = 6;
+    const depths = () => page.$$eval('#analysis-lines tr td:first-child', (cells) => cells.map((c) => Number(c.textContent)));
+    try {
+      await page.click('#mode-analyse');
+      await page.click('#analysis-start');
+      await page.waitForFunction((depth) => {
+        const first = document.querySelector('#analysis-lines tr td');
+        return first && Number(first.textContent) >= depth;
+      }, wantedDepth, { timeout: STATE_MS });
+      assert.equal(await page.getAttribute('#engine-status', 'data-state'), 'busy');
+      const shown = await depths();
+      assert.deepEqual(shown, [...shown].sort((a, b) => b - a), 'deepest first');
+      assert.equal(new Set(shown).size, shown.length, 'one row a depth');
+      assert.ok(shown.length >= wantedDepth - 1, `several depths: ${shown}`);
+      assert.match(await page.textContent('#analysis-score'), /^([+-]?\d+\.\d\d|#-?\d+)$/);
+      assert.match(await page.textContent('#analysis-pv'), /^1\. [a-hNBRQKO]/);
+      assert.match(await page.textContent('#analysis-nps'), /^[\d,]+ kn\/s$/);
+      assert.match(await page.textContent('#analysis-nodes'), /^[\d,]+$/);
+      await shot(page, 'analysis-running');
+
+      await page.click('#analysis-stop');
+      await page.waitForSelector('#analysis-state[data-state="stopped"]', { timeout: STATE_MS });
+      await engineReady(page);
+      assert.equal(await page.evaluate(() => window.orlemTest.engine.searching), false, 'the engine answered "stop"');
+      const stoppedAt = await depths();
+      await shot(page, 'analysis-stopped');
+
+      await page.click('#analysis-start');
+      await page.waitForSelector('#analysis-state[data-state="running"]');
+      await drag(page, 'd2', 'd4');
+      await page.waitForFunction(() => /^1… /.test(document.getElementById('analysis-pv').textContent), null,
+        { timeout: STATE_MS });
+      assert.deepEqual((await gameLine(page)).moves, ['d2d4']);
+      assert.equal(await page.getAttribute('#analysis-state', 'data-state'), 'running');
+      await page.click('#analysis-stop');
+      await engineReady(page);
+      assert.ok(stoppedAt.length > 0);
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
+  it('refuses a bad FEN or PGN with the reason, and keeps the position', async () => {
+    const { page, errors, close } = await openPage();
+    // [the form, the text, a pattern of the message]
+    const refusals = [
+      ['fen', 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1', /^FEN refused: Invalid FEN: .+/],
+      ['fen', '4k3/4R3/8/8/8/8/8/4K3 w - - 0 1', /^FEN refused: .*Black is in check but it is White's move/],
+      ['pgn', '1. e4 e5 2. Ke3', /^PGN refused: Invalid move in PGN: Ke3/],
+      ['pgn', '   ', /^PGN refused: there is no text to read\.$/],
+    ];
+    try {
+      await drag(page, 'e2', 'e4');
+      await plies(page, 2);
+      await yourMove(page);
+      const before = await gameLine(page);
+      for (const [form, text, message] of refusals) {
+        if (form === 'fen') {
+          await setFen(page, text);
+        } else {
+          await page.fill('#pgn', text);
+          await page.click('#pgn-form button[type="submit"]');
+        }
+        await page.waitForSelector('#position-message[data-kind="refused"]', { timeout: STATE_MS });
+        assert.match(await page.textContent('#position-message'), message);
+        assert.deepEqual(await gameLine(page), before, 'the game is unchanged');
+        if (form === 'fen' && text === refusals[0][1]) await shot(page, 'bad-fen');
+      }
+      await page.click('details:has(#hash-form) summary');
+      await page.fill('#hash', '2000');
+      await page.click('#hash-form button[type="submit"]');
+      assert.match(await page.textContent('#hash-message'), /^Refused: the hash size must be a whole number from 1 to 1024 MB\.$/);
+      await page.fill('#hash', '16');
+      await page.click('#hash-form button[type="submit"]');
+      await page.waitForSelector('#hash-message[data-kind="done"]', { timeout: STATE_MS });
+      assert.equal(await page.textContent('#hash-message'), 'The hash table is 16 MB.');
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
+  it('reports a killed worker, restarts the engine and plays again', async () => {
+    const { page, errors, close } = await openPage();
+    try {
+      await page.evaluate(() => window.orlemTest.killWorker());
+      await page.waitForSelector('#alert:not([hidden])', { timeout: LOSS_NOTICED_MS });
+      assert.match(await page.textContent('#alert-text'), /^The engine stopped responding/);
+      assert.equal(await page.getAttribute('#engine-status', 'data-state'), 'lost');
+      assert.equal(await page.textContent('#game-status'), 'Waiting for the engine…');
+      await shot(page, 'engine-lost');
+
+      await page.click('#restart');
+      await engineReady(page, ENGINE_START_MS);
+      assert.equal(await page.isHidden('#alert'), true);
+      await shot(page, 'restarted');
+      await chooseTime(page, 'move:500');
+      await drag(page, 'g1', 'f3');
+      await plies(page, 2);
+      assertLegal(await gameLine(page));
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
+  it('says so when the engine cannot be loaded', async () => {
+    const context = await browser.newContext({ viewport: LAPTOP });
+    try {
+      const page = await context.newPage();
+      await page.route('**/engine/orlem-engine.js', (route) => route.fulfill({ status: 404, body: 'not found' }));
+      await page.goto(`${url}?test`);
+      await page.waitForSelector('#alert:not([hidden])', { timeout: ENGINE_START_MS });
+      assert.match(await page.textContent('#alert-text'), /could not be loaded/);
+      assert.equal(await page.getAttribute('#engine-status', 'data-state'), 'failed');
+      await shot(page, 'load-failed');
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('works from the static bundle that scripts/package-web makes', async () => {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'orlem-web-bundle-'));
+    let bundleServer;
+    try {
+      const zip = path.join(work, 'orlem-web.zip');
+      execFileSync(path.join(REPO, 'scripts', 'package-web'), [BUILD, zip], { stdio: 'pipe' });
+      execFileSync('cmake', ['-E', 'tar', 'xf', zip], { cwd: work, stdio: 'pipe' });
+      const folder = path.join(work, 'orlem-web');
+      for (const file of ['index.html', 'README.txt', 'engine/orlem-worker.js', 'vendor/chessground/LICENSE']) {
+        assert.ok(fs.existsSync(path.join(folder, file)), file);
+      }
+      let bundleUrl;
+      ({ server: bundleServer, url: bundleUrl } = await start({ port: 0, staticDir: folder }));
+      const { page, errors, close } = await openPage(LAPTOP, { base: bundleUrl });
+      try {
+        assert.equal(await page.textContent('#engine-name'), 'Orlem_m2_4_Beta_21_03_2009');
+        await drag(page, 'e2', 'e4');
+        await plies(page, 2);
+        assert.deepEqual(errors, []);
+      } finally {
+        await close();
+      }
+    } finally {
+      bundleServer?.close();
+      fs.rmSync(work, { recursive: true, force: true });
+    }
+  });
+});
