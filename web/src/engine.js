@@ -232,7 +232,8 @@ export class Engine extends EventTarget {
     } else if (data.type === 'exit') {
       this.#fail(session, 'lost', `The engine ended (exit status ${data.status}).`);
     } else if (data.type === 'error') {
-      this.#fail(session, this.state === 'loading' ? 'failed' : 'lost', `The engine failed: ${data.message}`);
+      const loading = this.state === 'loading';
+      this.#fail(session, loading ? 'failed' : 'lost', `${loading ? 'Orlem could not start' : 'Orlem failed'}: ${data.message}`);
     }
   }
 

@@ -141,7 +141,10 @@ function render() {
   renderClocks();
   renderEngine();
   const { fen, moves } = game.line();
-  $('moves').textContent = lineToSan(fen, moves);
+  const moveList = $('moves');
+  moveList.textContent = lineToSan(fen, moves);
+  // The newest moves are the ones to see when the list scrolls.
+  moveList.scrollTop = moveList.scrollHeight;
   $('fen').value = document.activeElement === $('fen') ? $('fen').value : game.fen();
   $('take-back').disabled = game.plies() === 0;
   $('analysis-back').disabled = game.plies() === 0;

@@ -33,7 +33,8 @@ const GAME_MS = 150000;
 const MAX_PLIES = 400;
 const TEST_MS = 180000;
 
-// A small fixed-seed generator, so that a failing game can be played again move for move.
+// A small fixed-seed generator: the test's own choices repeat from run to run (the engine's replies, found in a
+// fixed time, may not).
 function random(seed) {
   let state = seed >>> 0;
   return () => {
@@ -341,24 +342,34 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
     }
   });
 
-  it('reports a killed worker, restarts the engine and plays again', async () => {
+  it('reports a worker killed while it thinks, restarts the engine, which answers, and plays on', async () => {
     const { page, errors, close } = await openPage();
+    const moveMs = 3000;
     try {
+      await chooseTime(page, `move:${moveMs}`);
+      await drag(page, 'e2', 'e4');
+      await page.waitForSelector('#game-status[data-state="thinking"]', { timeout: STATE_MS });
       await page.evaluate(() => window.orlemTest.killWorker());
       await page.waitForSelector('#alert:not([hidden])', { timeout: LOSS_NOTICED_MS });
-      assert.match(await page.textContent('#alert-text'), /^The engine stopped responding/);
+      assert.match(await page.textContent('#alert-text'), /^The engine stopped responding.* The game on the board is kept\.$/);
       assert.equal(await page.getAttribute('#engine-status', 'data-state'), 'lost');
       assert.equal(await page.textContent('#game-status'), 'Waiting for the engine…');
+      assert.deepEqual((await gameLine(page)).moves, ['e2e4']);
       await shot(page, 'engine-lost');
 
+      // The new engine is asked for the move the lost one owed.
       await page.click('#restart');
       await engineReady(page, ENGINE_START_MS);
       assert.equal(await page.isHidden('#alert'), true);
+      await plies(page, 2, ENGINE_START_MS + moveMs + REPLY_SLACK_MS);
+      await yourMove(page);
       await shot(page, 'restarted');
       await chooseTime(page, 'move:500');
       await drag(page, 'g1', 'f3');
-      await plies(page, 2);
-      assertLegal(await gameLine(page));
+      await plies(page, 4);
+      const line = await gameLine(page);
+      assert.equal(line.moves[2], 'g1f3');
+      assertLegal(line);
       assert.deepEqual(errors, []);
     } finally {
       await close();
