@@ -23,10 +23,31 @@ target_link_options(orlem PRIVATE ${web_link_options}
   -sMODULARIZE=1 -sEXPORT_NAME=OrlemEngine -sENVIRONMENT=web,worker,node -sFORCE_FILESYSTEM=1)
 foreach(tool ${tool_sources})
   get_filename_component(tool ${tool} NAME_WE)
-  target_link_options(orlem-${tool} PRIVATE ${web_link_options} -sENVIRONMENT=node -sNODERAWFS=1)
+  target_link_options(orlem-${tool} PRIVATE ${web_link_options} -sENVIRONMENT=node -sFORCE_FILESYSTEM=1
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/engine/tool-input.js")
+  set_property(TARGET orlem-${tool} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/engine/tool-input.js")
 endforeach()
 
 foreach(piece channel worker)
   configure_file("${CMAKE_SOURCE_DIR}/web/engine/${piece}.js" "${CMAKE_BINARY_DIR}/orlem-${piece}.js" COPYONLY)
 endforeach()
 configure_file("${CMAKE_SOURCE_DIR}/web/engine/cli.js" "${CMAKE_BINARY_DIR}/orlem.js" COPYONLY)
+
+# Tests under Node: the search's signature, the engine's own tests (tests/web), and, when ORLEM_E2E_TESTS names
+# the end-to-end test program of a native tree, that same program driving this engine through its command.
+enable_testing()
+find_program(ORLEM_NODE node REQUIRED)
+set(ORLEM_E2E_TESTS "" CACHE FILEPATH "A native tree's test_e2e, to run against the WebAssembly engine")
+file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/orlem-bench"
+     CONTENT "#!/bin/sh\nexec \"${ORLEM_NODE}\" \"${CMAKE_BINARY_DIR}/orlem-bench.js\" \"$@\"\n"
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  add_test(NAME bench_signature COMMAND "${CMAKE_SOURCE_DIR}/scripts/bench-check.sh" 9 "${CMAKE_BINARY_DIR}/orlem-bench")
+endif()
+add_test(NAME web_engine COMMAND "${ORLEM_NODE}" --test "${CMAKE_SOURCE_DIR}/tests/web/")
+set_tests_properties(web_engine PROPERTIES
+  ENVIRONMENT "ORLEM_WEB_BUILD=${CMAKE_BINARY_DIR};ORLEM_SHARED_DATA=${ORLEM_SHARED_DATA}")
+if(ORLEM_E2E_TESTS)
+  add_test(NAME e2e COMMAND "${ORLEM_E2E_TESTS}")
+  set_tests_properties(e2e PROPERTIES ENVIRONMENT "ORLEM_TEST_ENGINE=${CMAKE_BINARY_DIR}/orlem.js")
+endif()
