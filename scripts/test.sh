@@ -16,4 +16,10 @@ run_tree() {
 
 run_tree "${ORLEM_BUILD_DIR:-$root/build}" -DCMAKE_BUILD_TYPE=Release
 run_tree "${ORLEM_ASAN_BUILD_DIR:-$root/build-asan}" -DCMAKE_BUILD_TYPE=Debug -DORLEM_SANITIZE=ON
-echo "All tests passed in the Release and sanitizer builds."
+# The WebAssembly engine and its page, where emscripten is installed (CI installs it, with Chromium).
+if command -v emcmake >/dev/null 2>&1; then
+    "$root/scripts/test-web.sh" "${ORLEM_BUILD_DIR:-$root/build}" "${ORLEM_WEB_BUILD_DIR:-$root/build-web}"
+    echo "All tests passed in the Release, sanitizer and WebAssembly builds."
+else
+    echo "All tests passed in the Release and sanitizer builds (emscripten is not installed: no WebAssembly build)."
+fi
