@@ -130,7 +130,6 @@ export class Analysis extends EventTarget {
     if (info.score !== undefined && info.pv !== undefined) {
       this.best = {
         depth: info.depth,
-        seldepth: info.seldepth,
         score: formatScore(info.score, position.turn),
         nodes: info.nodes,
         san: lineToSan(position.fen, info.pv),
@@ -151,8 +150,7 @@ export class Analysis extends EventTarget {
     el.state.dataset.state = this.running ? 'running' : 'stopped';
     el.start.disabled = this.running;
     el.stop.disabled = !this.running;
-    el.depth.textContent = this.live.depth === undefined ? '–'
-      : `${this.live.depth}${best && best.seldepth !== undefined ? `/${best.seldepth}` : ''}`;
+    el.depth.textContent = this.live.depth === undefined ? '–' : String(this.live.depth);
     el.score.textContent = best ? best.score : '–';
     el.nodes.textContent = formatCount(best ? best.nodes : undefined);
     el.nps.textContent = this.lastNps === undefined ? '–' : `${formatCount(Math.round(this.lastNps / NODES_PER_KILONODE))} kn/s`;

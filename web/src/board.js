@@ -24,6 +24,12 @@ export function createBoard(element, { onMove }) {
     movable: { free: false, showDests: true, events: { after: afterMove } },
   });
 
+  // chessground keeps the board's place on the screen until a scroll or a resize, but a message or a clock shown
+  // above it moves it too: the place is read afresh at each touch, before chessground sees the touch.
+  for (const type of ['mousedown', 'touchstart']) {
+    surface.addEventListener(type, () => ground.state.dom.bounds.clear(), { capture: true, passive: true });
+  }
+
   function afterMove(from, to) {
     const piece = ground.state.pieces.get(to);
     const lastRank = to[1] === '8' || to[1] === '1';

@@ -225,6 +225,29 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
     }
   });
 
+  it('plays on a clock: both clocks shown, the mover\'s running, the engine\'s time spent from its own', async () => {
+    const { page, errors, close } = await openPage();
+    try {
+      await chooseTime(page, 'clock:1+0');
+      assert.equal(await page.textContent('#clock-bottom'), 'You (White)  1:00');
+      assert.equal(await page.textContent('#clock-top'), 'Orlem (Black)  1:00');
+      await page.waitForSelector('#clock-bottom.running', { timeout: STATE_MS });
+      await drag(page, 'e2', 'e4');
+      await plies(page, 2);
+      await page.waitForSelector('#clock-bottom.running', { timeout: STATE_MS });
+      const engineLeft = await page.evaluate(() => window.orlemTest.play.timeLeft('b'));
+      assert.ok(engineLeft > 0 && engineLeft < 60000, `Orlem's clock ran while it thought: ${engineLeft} ms left`);
+      assert.match(await page.textContent('#clock-top'), /^Orlem \(Black\)  (1:00|0:[0-5]\d)$/);
+      await page.waitForFunction(() => document.getElementById('clock-bottom').textContent !== 'You (White)  1:00', null,
+        { timeout: STATE_MS });
+      assertLegal(await gameLine(page));
+      await shot(page, 'clock');
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
   it('plays a whole game at a fast setting to a result with its reason', async () => {
     const { page, errors, close } = await openPage();
     try {
