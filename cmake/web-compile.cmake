@@ -8,3 +8,10 @@ add_compile_options(-msimd128)
 set(ORLEM_NODE_MODULES "/usr/share/nodejs" CACHE PATH "Where the JavaScript tools of emscripten find acorn")
 set(CMAKE_CXX_COMPILER_LAUNCHER "${CMAKE_COMMAND}" -E env "NODE_PATH=${ORLEM_NODE_MODULES}")
 set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND}" -E env "NODE_PATH=${ORLEM_NODE_MODULES}")
+
+# The search calls across subsystem libraries on every node: let the linker inline those calls. CMake does not
+# offer its own link-time optimisation for emscripten, whose compiler and linker take -flto as they stand.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  add_compile_options(-flto)
+  add_link_options(-flto)
+endif()
