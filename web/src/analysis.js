@@ -42,6 +42,19 @@ export function lineToSan(fen, uciMoves) {
   return parts.join(' ');
 }
 
+// Shows a line of SAN moves that wraps only between moves, never inside one ("O-O" has a hyphen to break at).
+export function showLine(element, text) {
+  const parts = [];
+  for (const word of text.split(' ').filter(Boolean)) {
+    if (parts.length > 0) parts.push(' ');
+    const move = document.createElement('span');
+    move.className = 'san';
+    move.textContent = word;
+    parts.push(move);
+  }
+  element.replaceChildren(...parts);
+}
+
 function formatCount(n) {
   return n === undefined ? '–' : n.toLocaleString('en-US');
 }
@@ -154,7 +167,7 @@ export class Analysis extends EventTarget {
     el.score.textContent = best ? best.score : '–';
     el.nodes.textContent = formatCount(best ? best.nodes : undefined);
     el.nps.textContent = this.lastNps === undefined ? '–' : `${formatCount(Math.round(this.lastNps / NODES_PER_KILONODE))} kn/s`;
-    el.pv.textContent = best ? best.san : '';
+    showLine(el.pv, best ? best.san : '');
     el.lines.replaceChildren(...this.finished.map((line) => {
       const row = document.createElement('tr');
       for (const text of [line.depth, line.score, formatCount(line.nodes), line.san]) {

@@ -2,7 +2,7 @@
 // settings, and the messages that say what is going on.
 import { Engine, EngineLost, MIN_HASH_MB, MAX_HASH_MB } from './engine.js';
 import { Game, Play, COLOUR_WORDS, parseTimeControl } from './game.js';
-import { Analysis, lineToSan } from './analysis.js';
+import { Analysis, lineToSan, showLine } from './analysis.js';
 import { createBoard } from './board.js';
 
 const $ = (id) => document.getElementById(id);
@@ -142,7 +142,7 @@ function render() {
   renderEngine();
   const { fen, moves } = game.line();
   const moveList = $('moves');
-  moveList.textContent = lineToSan(fen, moves);
+  showLine(moveList, lineToSan(fen, moves));
   // The newest moves are the ones to see when the list scrolls.
   moveList.scrollTop = moveList.scrollHeight;
   $('fen').value = document.activeElement === $('fen') ? $('fen').value : game.fen();
