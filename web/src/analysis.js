@@ -159,7 +159,8 @@ export class Analysis extends EventTarget {
   #render() {
     const el = this.el;
     const best = this.best;
-    el.state.textContent = this.running ? 'Analysing…' : best ? 'Stopped' : 'Not running';
+    el.state.textContent = this.running ? 'Analysing…'
+      : this.game.over() ? 'The game is over' : best ? 'Stopped' : 'Not running';
     el.state.dataset.state = this.running ? 'running' : 'stopped';
     el.start.disabled = this.running;
     el.stop.disabled = !this.running;

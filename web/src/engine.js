@@ -80,7 +80,7 @@ export class Engine extends EventTarget {
     if (!globalThis.crossOriginIsolated) {
       this.#setState('unsupported', 'This page is not cross-origin isolated, so the engine cannot receive input. ' +
         'It must be served with the headers "Cross-Origin-Opener-Policy: same-origin" and ' +
-        '"Cross-Origin-Embedder-Policy: require-corp" (npm --prefix web start does that).');
+        '"Cross-Origin-Embedder-Policy: require-corp" (README.txt beside the page says how).');
       return false;
     }
     this.#setState('loading', 'Loading the engine…');

@@ -399,20 +399,40 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
     }
   });
 
-  it('says so when the engine cannot be loaded', async () => {
-    const context = await browser.newContext({ viewport: LAPTOP });
-    try {
-      const page = await context.newPage();
-      await page.route('**/engine/orlem-engine.js', (route) => route.fulfill({ status: 404, body: 'not found' }));
-      await page.goto(`${url}?test`);
-      await page.waitForSelector('#alert:not([hidden])', { timeout: ENGINE_START_MS });
-      assert.match(await page.textContent('#alert-text'), /could not be loaded/);
-      assert.equal(await page.getAttribute('#engine-status', 'data-state'), 'failed');
-      await shot(page, 'load-failed');
-    } finally {
-      await context.close();
-    }
-  });
+  // [what goes wrong, how the test brings it about, the message, the engine's state, whether Restart is offered,
+  // the screenshot]
+  const failures = [
+    ['the engine\'s file is missing', (page) => page.route('**/engine/orlem-engine.js',
+      (route) => route.fulfill({ status: 404, body: 'not found' })), /^Orlem could not start: .*could not be loaded/,
+    'failed', true, 'load-failed'],
+    ['the page is served without the isolation headers', (page) => page.route((address) => address.pathname === '/',
+      async (route) => {
+        const response = await route.fetch();
+        const headers = { ...response.headers() };
+        delete headers['cross-origin-opener-policy'];
+        delete headers['cross-origin-embedder-policy'];
+        await route.fulfill({ response, headers });
+      }), /must be served with the headers "Cross-Origin-Opener-Policy: same-origin" and "Cross-Origin-Embedder-Policy: require-corp"/,
+    'unsupported', false, 'not-isolated'],
+  ];
+  for (const [trouble, bringAbout, message, state, restartOffered, screenshot] of failures) {
+    it(`says so when ${trouble}`, async () => {
+      const context = await browser.newContext({ viewport: LAPTOP });
+      try {
+        const page = await context.newPage();
+        await bringAbout(page);
+        await page.goto(`${url}?test`);
+        await page.waitForSelector('#alert:not([hidden])', { timeout: ENGINE_START_MS });
+        assert.match(await page.textContent('#alert-text'), message);
+        assert.equal(await page.getAttribute('#engine-status', 'data-state'), state);
+        assert.equal(await page.isVisible('#restart'), restartOffered);
+        assert.equal(await page.textContent('#game-status'), 'Waiting for the engine…');
+        await shot(page, screenshot);
+      } finally {
+        await context.close();
+      }
+    });
+  }
 
   it('works from the static bundle that scripts/package-web makes', async () => {
     const work = fs.mkdtempSync(path.join(os.tmpdir(), 'orlem-web-bundle-'));
