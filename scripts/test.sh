@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds a Release tree and an AddressSanitizer + UndefinedBehaviorSanitizer tree and runs every test in both.
+# Builds a Release tree and an AddressSanitizer + UndefinedBehaviorSanitizer tree and runs every test in both,
+# after installing what the tests need when it is missing.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${ORLEM_JOBS:-2}"
 timeout="${ORLEM_TEST_TIMEOUT:-900}"  # seconds per test
+
+"$root/scripts/install-deps" build test </dev/null
 
 run_tree() {
     local dir="$1"

@@ -36,6 +36,7 @@ struct Engine_Run_Options {
     int timeout_ms = 120000;
     bool close_input = true;  // close the engine's standard input after the last piece
     std::string engine = Engine_Under_Test();
+    std::vector<std::string> arguments = {};  // after the program's name
 };
 
 struct Engine_Result {
@@ -102,8 +103,11 @@ inline Engine_Result Run_Engine(const std::vector<Input_Piece>& pieces, const En
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     pid_t pid = -1;
     std::string path = options.engine;
-    char* argv[] = {path.data(), nullptr};
-    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    std::vector<std::string> words = options.arguments;
+    std::vector<char*> argv = {path.data()};
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);
