@@ -104,9 +104,14 @@ export class Engine extends EventTarget {
     };
     worker.postMessage({ type: 'start', input: session.input.buffer });
 
-    const answered = new Promise((resolve) => { session.uci = resolve; });
+    const answered = new Promise((resolve, reject) => { session.uci = { resolve, reject }; });
     this.send('uci');
-    const timedOut = await Promise.race([answered.then(() => false), delay(START_TIMEOUT_MS).then(() => true)]);
+    let timedOut;
+    try {
+      timedOut = await Promise.race([answered.then(() => false), delay(START_TIMEOUT_MS).then(() => true)]);
+    } catch {
+      return false;
+    }
     if (this.session !== session) return false;
     if (timedOut) {
       this.#fail(session, 'failed', `The engine did not answer within ${START_TIMEOUT_MS / 1000} s of being started.`);
@@ -245,7 +250,7 @@ export class Engine extends EventTarget {
         if (words[1] === 'name') this.name = line.trim().slice('id name'.length).trim();
         break;
       case 'uciok':
-        if (session.uci) session.uci();
+        if (session.uci) session.uci.resolve();
         session.uci = null;
         break;
       case 'readyok': {
@@ -293,6 +298,8 @@ export class Engine extends EventTarget {
     clearInterval(session.heartbeat);
     if (session.worker) session.worker.terminate();
     const lost = new EngineLost(message);
+    if (session.uci) session.uci.reject(lost);
+    session.uci = null;
     for (const waiter of session.waiters.splice(0)) {
       clearTimeout(waiter.timer);
       waiter.reject(lost);

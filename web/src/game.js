@@ -45,10 +45,6 @@ export class Game extends EventTarget {
     return this.chess.history().length;
   }
 
-  sanMoves() {
-    return this.chess.history();
-  }
-
   // Legal destinations per square, as the board wants them.
   dests() {
     const dests = new Map();
@@ -59,7 +55,7 @@ export class Game extends EventTarget {
     return dests;
   }
 
-  // Plays a move given by squares (and promotion letter) or in UCI; returns the move or null if it is illegal.
+  // Plays a move given by its squares and promotion letter; returns the move, or null if it is not legal now.
   play(from, to, promotion) {
     if (this.over()) return null;
     let move;
@@ -72,6 +68,7 @@ export class Game extends EventTarget {
     return move;
   }
 
+  // The same, for a move in UCI (e2e4, e7e8q).
   playUci(uci) {
     return this.play(uci.slice(0, 2), uci.slice(2, 4), uci.length > 4 ? uci[4] : undefined);
   }
@@ -91,10 +88,17 @@ export class Game extends EventTarget {
     this.#changed();
   }
 
-  // Replaces the game by one read from PGN. Throws with chess.js's reason if the text is not a valid game.
+  // Replaces the game by one read from PGN. Throws with the reason if the text is not a valid game. A starting
+  // position in the PGN goes through the same checks as one set from a FEN.
   loadPgn(text) {
-    const chess = new Chess();
-    chess.loadPgn(text);
+    const read = new Chess();
+    read.loadPgn(text);
+    const history = read.history({ verbose: true });
+    const chess = new Chess(checkedFen(history.length > 0 ? history[0].before : read.fen()));
+    for (const [name, value] of Object.entries(read.getHeaders())) {
+      if (name !== 'FEN' && name !== 'SetUp') chess.setHeader(name, value);
+    }
+    for (const move of history) chess.move({ from: move.from, to: move.to, promotion: move.promotion });
     this.chess = chess;
     this.forfeit = null;
     this.#changed();

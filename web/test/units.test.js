@@ -112,7 +112,13 @@ describe('positions and games', () => {
     game.undo();
     assert.deepEqual(game.line().moves, ['a7a8q']);
     assert.throws(() => game.loadPgn('1. e4 e5 2. Ke3'), /Invalid move in PGN: Ke3/);
+    assert.throws(() => game.loadPgn('[FEN "4k3/4R3/8/8/8/8/8/4K3 w - - 0 1"]\n[SetUp "1"]\n\n1. Kd2'),
+      /Black is in check but it is White's move/);
     assert.deepEqual(game.line().moves, ['a7a8q'], 'a refused game leaves the one before');
+    game.loadPgn('[White "A"]\n[FEN "4k3/8/8/8/8/8/8/4K2R w KQkq - 0 1"]\n[SetUp "1"]\n\n1. O-O Kd7');
+    assert.deepEqual(game.line(), { fen: '4k3/8/8/8/8/8/8/4K2R w K - 0 1', moves: ['e1g1', 'e8d7'] },
+      'castling rights without their rooks are dropped');
+    assert.match(game.pgn(), /\[White "A"\][^]*\[FEN "4k3\/8\/8\/8\/8\/8\/8\/4K2R w K - 0 1"\][^]*1\. O-O Kd7 \*$/);
   });
 
   it('reads the time controls of the page', () => {
