@@ -325,6 +325,50 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
     }
   });
 
+  it('copies the game as PGN and the position as FEN, loads a PGN and sets a FEN', async () => {
+    const { page, errors, close } = await openPage();
+    try {
+      await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: url });
+      const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+      await chooseTime(page, 'move:500');
+      await drag(page, 'e2', 'e4');
+      await plies(page, 2);
+      await yourMove(page);
+      await page.click('#copy-pgn');
+      await page.waitForSelector('#position-message[data-kind="done"]', { timeout: STATE_MS });
+      const pgn = await clipboard();
+      assert.match(pgn, /\[White "You"\]/);
+      assert.match(pgn, /\[Black "Orlem_m2_4_Beta_21_03_2009"\]/);
+      assert.match(pgn, /\n1\. e4 \S+ \*$/);
+      await page.click('#copy-fen');
+      await page.waitForFunction(() => document.getElementById('position-message').textContent === 'FEN copied.');
+      assert.equal(await clipboard(), await page.evaluate(() => window.orlemTest.game.fen()));
+
+      // A loaded game goes on from its last position: here it is Orlem's move.
+      await page.fill('#pgn', '[Event "Loaded"]\n\n1. d4 d5 2. c4');
+      await page.click('#pgn-form button[type="submit"]');
+      await page.waitForSelector('#position-message[data-kind="done"]', { timeout: STATE_MS });
+      assert.equal(await page.textContent('#position-message'), 'Game loaded (3 plies).');
+      await plies(page, 4);
+      const loaded = await gameLine(page);
+      assert.deepEqual(loaded.moves.slice(0, 3), ['d2d4', 'd7d5', 'c2c4']);
+      assertLegal(loaded);
+      await yourMove(page);
+
+      await setFen(page, '4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1');
+      await page.waitForSelector('#position-message[data-kind="done"]', { timeout: STATE_MS });
+      assert.equal(await page.textContent('#position-message'), 'Position set.');
+      assert.deepEqual(await gameLine(page), { fen: '4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1', moves: [] });
+      assert.equal(await page.locator('#board cg-board piece:not(.ghost)').count(), 4);
+      await clickMove(page, 'e1', 'g1');
+      await plies(page, 2);
+      assert.equal((await gameLine(page)).moves[0], 'e1g1');
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
   it('refuses a bad FEN or PGN with the reason, and keeps the position', async () => {
     const { page, errors, close } = await openPage();
     // [the form, the text, a pattern of the message]
