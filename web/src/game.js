@@ -300,12 +300,13 @@ export class Play extends EventTarget {
 
   // Whose turn it is and what happens next; called after every change of the game.
   #startTurn() {
-    this.#changed();
     if (!this.active || this.game.over()) {
       this.#pauseClock();
+      this.#changed();
       return;
     }
     this.#runClock();
+    this.#changed();
     if (this.game.turn() !== this.human && !this.thinking) this.#think();
   }
 
