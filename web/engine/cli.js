@@ -1,14 +1,17 @@
 #!/usr/bin/env node
-// The WebAssembly engine as a command: `node orlem.js` speaks UCI on standard input and output like the native
-// engine, and ends with its exit status. Standard input is passed on to the engine's worker thread through the
-// shared ring as it arrives, so that the engine sees each line while it searches.
+// The WebAssembly engine as a command: `node orlem.js [ARGUMENTS]` speaks UCI on standard input and output like
+// the native engine, takes the same arguments (bench, --help, --version), and ends with its exit status.
+// Standard input is passed on to the engine's worker thread through the shared ring as it arrives, so that the
+// engine sees each line while it searches.
 'use strict';
 const path = require('path');
 const { Worker } = require('worker_threads');
 const { createInput } = require(path.join(__dirname, 'orlem-channel.js'));
 
 const input = createInput();
-const worker = new Worker(path.join(__dirname, 'orlem-worker.js'), { workerData: { input: input.buffer } });
+const worker = new Worker(path.join(__dirname, 'orlem-worker.js'), {
+  workerData: { input: input.buffer, arguments: process.argv.slice(2) },
+});
 process.stdin.on('data', (chunk) => input.write(new Uint8Array(chunk)));
 process.stdin.on('end', () => input.close());
 process.stdin.on('error', () => input.close());

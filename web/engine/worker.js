@@ -5,7 +5,8 @@
 //   {type: 'output', bytes}  one output line    written to descriptor 1 (2 for standard error)
 //   {type: 'exit', status}   the engine ended   the thread ends with that exit code
 //   {type: 'error', message} it could not load  written to standard error, exit code 70
-// From the host, in a browser: {type: 'start', input: SharedArrayBuffer}; under Node, workerData.input.
+// From the host, in a browser: {type: 'start', input: SharedArrayBuffer}; under Node, workerData.input and the
+// command line's arguments, workerData.arguments.
 'use strict';
 (function () {
   const LINE_FEED = 10;
@@ -29,7 +30,7 @@
     };
   }
 
-  function run(OrlemEngine, OrlemChannel, input, host) {
+  function run(OrlemEngine, OrlemChannel, input, commandArguments, host) {
     const reader = OrlemChannel.createReader(input);
     const out = lineWriter(host.out);
     const err = lineWriter(host.err);
@@ -42,7 +43,7 @@
       report();
     };
     OrlemEngine({
-      arguments: [],
+      arguments: commandArguments,
       orlemInput: {
         read: (heap, offset, count) => reader.read(heap, offset, count),
         ready: () => reader.ready(),
@@ -70,7 +71,7 @@
         self.postMessage({ type: 'error', message: 'the engine could not be loaded: ' + error.message });
         return;
       }
-      run(self.OrlemEngine, self.OrlemChannel, event.data.input, {
+      run(self.OrlemEngine, self.OrlemChannel, event.data.input, [], {
         out: (bytes) => self.postMessage({ type: 'output', bytes }, [bytes.buffer]),
         err: (bytes) => self.postMessage({ type: 'output', bytes, stream: 'stderr' }, [bytes.buffer]),
         exit: (status) => self.postMessage({ type: 'exit', status }),
@@ -96,7 +97,7 @@
       }
     };
     run(require(path.join(__dirname, 'orlem-engine.js')), require(path.join(__dirname, 'orlem-channel.js')),
-        workerData.input, {
+        workerData.input, workerData.arguments || [], {
           out: writeAll(1),
           err: writeAll(2),
           exit: (status) => process.exit(status),
