@@ -134,6 +134,7 @@ async function yourMove(page, timeout = STATE_MS) {
 before(async () => {
   assert.ok(fs.existsSync(path.join(BUILD, 'orlem-engine.js')),
     `no WebAssembly engine in ${BUILD}: build it (README, "In a browser") or set ORLEM_WEB_BUILD`);
+  assert.ok(fs.existsSync(CHROMIUM), `no Chromium at ${CHROMIUM}: apt-get install chromium (or set ORLEM_CHROMIUM)`);
   fs.mkdirSync(SCREENSHOTS, { recursive: true });
   ({ server, url } = await start({ port: 0, buildDir: BUILD }));
   browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
