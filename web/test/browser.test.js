@@ -487,7 +487,7 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
       execFileSync(path.join(REPO, 'scripts', 'package-web'), [BUILD, zip], { stdio: 'pipe' });
       execFileSync('cmake', ['-E', 'tar', 'xf', zip], { cwd: work, stdio: 'pipe' });
       const folder = path.join(work, 'orlem-web');
-      for (const file of ['index.html', 'README.txt', 'engine/orlem-worker.js', 'vendor/chessground/LICENSE']) {
+      for (const file of ['index.html', 'README.txt', 'LICENSE', 'engine/orlem-worker.js', 'vendor/chessground/LICENSE']) {
         assert.ok(fs.existsSync(path.join(folder, file)), file);
       }
       let bundleUrl;
