@@ -7,23 +7,24 @@
 # Shared by every program: one file each (the WebAssembly inlined, so that no loader has to fetch a file path,
 # which Node 18 and later cannot), a real exit with its status, and a memory that grows up to the 4 GiB
 # WebAssembly can address, so that the largest hash table can be asked for; malloc then reports a failure
-# instead of aborting, and the table keeps its old size.
+# instead of aborting, and the table keeps its old size. The file system is linked in although nothing opens a
+# file: through its devices the output reaches the host byte for byte (the engine's worker sets Module.stdout),
+# and the bench's silencing of standard output works; without it the runtime decodes each line as UTF-8 and drops
+# its line feed.
 set(web_link_options
   -sSINGLE_FILE=1
   -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH=1
   -sMAXIMUM_MEMORY=4GB
-  -sABORTING_MALLOC=0)
+  -sABORTING_MALLOC=0
+  -sFORCE_FILESYSTEM=1)
 
-# The engine's output reaches the worker byte for byte through a device of the file system (Module.stdout); the
-# engine opens no file, and without the file system the runtime would decode each line as UTF-8 and drop its line
-# feed.
 set_target_properties(orlem PROPERTIES OUTPUT_NAME orlem-engine)
 target_link_options(orlem PRIVATE ${web_link_options}
-  -sMODULARIZE=1 -sEXPORT_NAME=OrlemEngine -sENVIRONMENT=web,worker,node -sFORCE_FILESYSTEM=1)
+  -sMODULARIZE=1 -sEXPORT_NAME=OrlemEngine -sENVIRONMENT=web,worker,node)
 foreach(tool ${tool_sources})
   get_filename_component(tool ${tool} NAME_WE)
-  target_link_options(orlem-${tool} PRIVATE ${web_link_options} -sENVIRONMENT=node -sFORCE_FILESYSTEM=1
+  target_link_options(orlem-${tool} PRIVATE ${web_link_options} -sENVIRONMENT=node
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/engine/tool-input.js")
   set_property(TARGET orlem-${tool} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/engine/tool-input.js")
 endforeach()

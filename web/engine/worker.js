@@ -31,6 +31,7 @@
   }
 
   function run(OrlemEngine, OrlemChannel, input, commandArguments, host) {
+    // The engine's platform layer calls the reader's read, ready and wait as Module.orlemInput.
     const reader = OrlemChannel.createReader(input);
     const out = lineWriter(host.out);
     const err = lineWriter(host.err);
@@ -44,11 +45,7 @@
     };
     OrlemEngine({
       arguments: commandArguments,
-      orlemInput: {
-        read: (heap, offset, count) => reader.read(heap, offset, count),
-        ready: () => reader.ready(),
-        wait: (milliseconds) => reader.wait(milliseconds),
-      },
+      orlemInput: reader,
       stdin: () => null,
       stdout: (byte) => out.put(byte),
       stderr: (byte) => err.put(byte),
