@@ -11,7 +11,12 @@ set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND}" -E env "NODE_PATH=${ORLEM_NODE_
 
 # The search calls across subsystem libraries on every node: let the linker inline those calls. CMake does not
 # offer its own link-time optimisation for emscripten, whose compiler and linker take -flto as they stand.
+# A call costs more in WebAssembly than natively: the code the browser or Node makes of it keeps no value in a
+# register across a call, and Node's compiler inlines no WebAssembly function of its own accord. So the linker
+# inlines beyond its default threshold (225): at 1000 the bench takes about 5 % less time under Node, at 300 and
+# at 3000 less is gained.
+set(ORLEM_WEB_INLINE_THRESHOLD 1000)
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   add_compile_options(-flto)
-  add_link_options(-flto)
+  add_link_options(-flto "SHELL:-Wl,-mllvm,-inline-threshold=${ORLEM_WEB_INLINE_THRESHOLD}")
 endif()
