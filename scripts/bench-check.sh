@@ -4,7 +4,7 @@
 # message says so.
 #   scripts/bench-check.sh [DEPTH] [BENCH]   (default depth 9, a few seconds; default tool build/orlem-bench)
 #   scripts/bench-check.sh --engine DEPTH ENGINE [ARGUMENTS...]
-# The second form runs "ENGINE [ARGUMENTS...] bench DEPTH" (a Windows engine as "scripts/wine-run orlem.exe") and
+# The second form runs "ENGINE [ARGUMENTS...] bench DEPTH" (a Windows engine as "scripts/wine-test orlem.exe") and
 # reads its output as engine-testing frameworks do: the lines from the last one up, letters in any case,
 # punctuation read as blanks; the node total is the first "N nodes" or "nodes N" met, the speed the first
 # "N nps" or "nps N", and the speed must be above 0.
