@@ -34,7 +34,7 @@ foreach(piece channel worker)
 endforeach()
 configure_file("${CMAKE_SOURCE_DIR}/web/engine/cli.js" "${CMAKE_BINARY_DIR}/orlem.js" COPYONLY)
 
-# Tests under Node: the search's signature, the engine's own tests (tests/web), and, when ORLEM_E2E_TESTS names
+# Tests under Node: the search's signature, the engine's own tests (tests/wasm), and, when ORLEM_E2E_TESTS names
 # the end-to-end test program of a native tree, that same program driving this engine through its command.
 enable_testing()
 find_program(ORLEM_NODE node REQUIRED)
@@ -43,10 +43,10 @@ file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/orlem-bench"
      CONTENT "#!/bin/sh\nexec \"${ORLEM_NODE}\" \"${CMAKE_BINARY_DIR}/orlem-bench.js\" \"$@\"\n"
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
-  add_test(NAME bench_signature COMMAND "${CMAKE_SOURCE_DIR}/scripts/bench-check.sh" 9 "${CMAKE_BINARY_DIR}/orlem-bench")
+  add_test(NAME bench_signature COMMAND "${CMAKE_SOURCE_DIR}/scripts/bench-check" 9 "${CMAKE_BINARY_DIR}/orlem-bench")
 endif()
-add_test(NAME web_engine COMMAND "${ORLEM_NODE}" --test "${CMAKE_SOURCE_DIR}/tests/web/")
-set_tests_properties(web_engine PROPERTIES
+add_test(NAME wasm_engine COMMAND "${ORLEM_NODE}" --test "${CMAKE_SOURCE_DIR}/tests/wasm/")
+set_tests_properties(wasm_engine PROPERTIES
   ENVIRONMENT "ORLEM_WEB_BUILD=${CMAKE_BINARY_DIR};ORLEM_SHARED_DATA=${ORLEM_SHARED_DATA}")
 if(ORLEM_E2E_TESTS)
   add_test(NAME e2e COMMAND "${ORLEM_E2E_TESTS}")

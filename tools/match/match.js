@@ -58,7 +58,7 @@ function positiveInt(text, name) {
 function engineSpec(what, extraOptions, elo) {
   if (what === 'stockfish') {
     const cmd = STOCKFISH_PATHS.find((p) => fs.existsSync(p));
-    if (!cmd) throw new Error('stockfish is not installed; run tools/match/setup.sh');
+    if (!cmd) throw new Error('stockfish is not installed; run tools/match/setup');
     const options = [['Threads', '1'], ['Hash', '16'], ['UCI_LimitStrength', 'true'], ['UCI_Elo', String(elo)]];
     return { label: 'stockfish', cmd, args: [], options: options.concat(extraOptions) };
   }

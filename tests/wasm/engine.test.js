@@ -1,7 +1,7 @@
 // The WebAssembly engine under Node: what the shared end-to-end tests do not reach. Move generation over the
 // standard positions in 32-bit WebAssembly, the whole range of table sizes in its growing memory, an idle engine
 // that does not spin, and a clear failure when the engine cannot be loaded.
-//   ORLEM_WEB_BUILD=build-web ORLEM_SHARED_DATA=../shared/data node --test tests/web/
+//   ORLEM_WEB_BUILD=build-web ORLEM_SHARED_DATA=../shared/data node --test tests/wasm/
 'use strict';
 const assert = require('node:assert');
 const { spawn, spawnSync } = require('node:child_process');
