@@ -319,7 +319,6 @@ if (new URLSearchParams(location.search).has('test')) {
     game,
     play,
     analysis,
-    killWorker: () => engine.killWorkerForTest(),
     legalMoves: () => game.chess.moves({ verbose: true }).map((move) => move.lan),
   };
 }
