@@ -36,7 +36,6 @@ configure_file("${CMAKE_SOURCE_DIR}/web/engine/cli.js" "${CMAKE_BINARY_DIR}/orle
 
 # Tests under Node: the search's signature, the engine's own tests (tests/wasm), and, when ORLEM_E2E_TESTS names
 # the end-to-end test program of a native tree, that same program driving this engine through its command.
-enable_testing()
 find_program(ORLEM_NODE node REQUIRED)
 set(ORLEM_E2E_TESTS "" CACHE FILEPATH "A native tree's test_e2e, to run against the WebAssembly engine")
 file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/orlem-bench"
