@@ -8,9 +8,8 @@
 # which Node 18 and later cannot), a real exit with its status, and a memory that grows up to the 4 GiB
 # WebAssembly can address, so that the largest hash table can be asked for; malloc then reports a failure
 # instead of aborting, and the table keeps its old size. The file system is linked in although nothing opens a
-# file: through its devices the output reaches the host byte for byte (the engine's worker sets Module.stdout),
-# and the bench's silencing of standard output works; without it the runtime decodes each line as UTF-8 and drops
-# its line feed.
+# file: through its devices the output reaches the host byte for byte (the engine's worker sets Module.stdout);
+# without it the runtime decodes each line as UTF-8 and drops its line feed.
 set(web_link_options
   -sSINGLE_FILE=1
   -sEXIT_RUNTIME=1
