@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "board/board.h"
+#include "platform/platform.h"
 
 Hash_Bucket* hash_table = nullptr;
 uint64_t hash_mask = 0;
@@ -36,7 +37,7 @@ bool Try_Allocate(uint64_t count) {
         std::printf("%s%llu\n", NOT_A_POWER_OF_TWO, static_cast<unsigned long long>(count));
         std::fflush(stdout);
     }
-    hash_table = static_cast<Hash_Bucket*>(std::calloc(count + 2, sizeof(Hash_Bucket)));
+    hash_table = static_cast<Hash_Bucket*>(Allocate_Table_Memory((count + 2) * sizeof(Hash_Bucket)));
     if (hash_table == nullptr) return false;
     hash_mask = count - 1;
     return true;
@@ -100,7 +101,7 @@ void Hash_Clear() {
 
 // Frees the block.
 void Hash_Release() {
-    std::free(hash_table);
+    Release_Table_Memory(hash_table);
     hash_table = nullptr;
 }
 
