@@ -2,6 +2,7 @@
 // the principal variation in SAN, the nodes and the speed of the last finished depth. A new position restarts it.
 import { Chess } from 'chess.js';
 import { EngineLost } from './engine.js';
+import { whiteScore } from './score.js';
 
 const CENTIPAWNS_PER_PAWN = 100;
 const NODES_PER_KILONODE = 1000;
@@ -146,6 +147,8 @@ export class Analysis extends EventTarget {
         score: formatScore(info.score, position.turn),
         nodes: info.nodes,
         san: lineToSan(position.fen, info.pv),
+        whiteScore: whiteScore(info.score, position.turn),
+        move: info.pv[0],
       };
       if (info.final) {
         this.lastNps = info.nps;

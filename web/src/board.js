@@ -6,6 +6,8 @@ const COLOUR_NAMES = { w: 'white', b: 'black' };
 const PROMOTION_ROLES = ['queen', 'knight', 'rook', 'bishop'];
 const ROLE_LETTERS = { queen: 'q', knight: 'n', rook: 'r', bishop: 'b' };
 const ANIMATION_MS = 150;
+// chessground's brush for the engine's choice.
+const ARROW_BRUSH = 'paleBlue';
 
 // element: the board's container. onMove(from, to, promotion) gets each move made on the board, promotion being
 // 'q', 'n', 'r', 'b' or undefined.
@@ -100,5 +102,10 @@ export function createBoard(element, { onMove }) {
     ground.cancelMove();
   }
 
-  return { show };
+  // The engine's choice drawn as an arrow, a move in UCI, or nothing for null.
+  function arrow(uci) {
+    ground.setAutoShapes(uci ? [{ orig: uci.slice(0, 2), dest: uci.slice(2, 4), brush: ARROW_BRUSH }] : []);
+  }
+
+  return { show, arrow };
 }

@@ -14,7 +14,8 @@ export function barView(score) {
   return { white, text: scoreText(score), leader: ahead > 0 ? 'w' : ahead < 0 ? 'b' : null };
 }
 
-// The bar in its container: show(score on White's side or null, orientation 'w' (White at the bottom) or 'b').
+// The bar in its container: show(score on White's side, or null when nothing is being evaluated, and the
+// orientation, 'w' with White at the bottom or 'b').
 export function createEvalBar(container) {
   const bar = document.createElement('div');
   bar.className = 'eval-bar';
@@ -30,6 +31,7 @@ export function createEvalBar(container) {
     const view = barView(score);
     bar.dataset.orientation = orientation;
     bar.dataset.leader = view.leader ?? '';
+    bar.toggleAttribute('data-idle', !score);
     fill.style.height = `${view.white}%`;
     label.textContent = view.text;
     bar.setAttribute('aria-label', view.text ? `Evaluation ${view.text}, from White's side` : 'No evaluation');

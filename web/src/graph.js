@@ -7,7 +7,9 @@ const SVG = 'http://www.w3.org/2000/svg';
 // The drawing's own units; the SVG scales as a whole with the page, so dots stay round.
 export const GRAPH_WIDTH = 600;
 export const GRAPH_HEIGHT = 120;
-const DOT_RADIUS = 4;
+const DOT_RADIUS = 6;
+// Room around the drawing, so that a dot at the top or bottom edge is seen whole.
+const MARGIN = DOT_RADIUS + 1;
 // Coordinates are written to a tenth of a unit, finer than any screen shows the graph.
 const DECIMALS = 1;
 
@@ -47,22 +49,23 @@ function element(name, attributes = {}) {
 // An SVG in the container. onPick(ply) gets the position clicked: 0 the start, n the one after the n-th move.
 export function createGraph(container, { onPick }) {
   const svg = element('svg', {
-    viewBox: `0 0 ${GRAPH_WIDTH} ${GRAPH_HEIGHT}`, class: 'eval-graph', role: 'img',
+    viewBox: `${-MARGIN} ${-MARGIN} ${GRAPH_WIDTH + 2 * MARGIN} ${GRAPH_HEIGHT + 2 * MARGIN}`, class: 'eval-graph', role: 'img',
     'aria-label': 'Evaluation graph of the game from White\'s side',
   });
+  const black = element('rect', { class: 'graph-black', width: GRAPH_WIDTH, height: GRAPH_HEIGHT });
   const area = element('path', { class: 'graph-white' });
   const middle = element('line', { class: 'graph-middle', x1: 0, x2: GRAPH_WIDTH, y1: GRAPH_HEIGHT / 2, y2: GRAPH_HEIGHT / 2 });
   const line = element('path', { class: 'graph-line' });
   const cursor = element('line', { class: 'graph-cursor', y1: 0, y2: GRAPH_HEIGHT });
   const dots = element('g', { class: 'graph-dots' });
-  svg.append(area, middle, line, cursor, dots);
+  svg.append(black, area, middle, line, cursor, dots);
   container.replaceChildren(svg);
   let count = 0;
 
   svg.addEventListener('click', (event) => {
     if (count === 0) return;
     const box = svg.getBoundingClientRect();
-    const x = ((event.clientX - box.left) / box.width) * GRAPH_WIDTH;
+    const x = ((event.clientX - box.left) / box.width) * (GRAPH_WIDTH + 2 * MARGIN) - MARGIN;
     onPick(positionAt(x, count));
   });
 

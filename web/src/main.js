@@ -4,6 +4,10 @@ import { Engine, EngineLost, MIN_HASH_MB, MAX_HASH_MB } from './engine.js';
 import { Game, Play, COLOUR_WORDS, parseTimeControl } from './game.js';
 import { Analysis, lineToSan, showLine } from './analysis.js';
 import { createBoard } from './board.js';
+import { createEvalBar } from './evalbar.js';
+import { readReview } from './review.js';
+import { ReviewPanel, engineAnalyse } from './reviewpanel.js';
+import { Sound, soundKind } from './sound.js';
 
 const $ = (id) => document.getElementById(id);
 const SECONDS_PER_MINUTE = 60;
@@ -12,6 +16,7 @@ const MS_PER_SECOND = 1000;
 const TENTHS_BELOW_MS = 10 * MS_PER_SECOND;
 // How long "Copied" and similar notes stay.
 const NOTE_MS = 3000;
+const REVIEW_KEY = 'orlem.review';
 
 const engine = new Engine();
 const game = new Game();
@@ -29,6 +34,36 @@ const board = createBoard($('board'), {
     else if (!game.play(from, to, promotion)) render();
   },
 });
+
+const evalBar = createEvalBar($('eval-bar'));
+const sound = new Sound();
+const reviewSearch = engineAnalyse(engine);
+const review = new ReviewPanel($('review'), {
+  line: () => game.line(),
+  // A review runs on the analysis side, the game waiting, with the engine to itself.
+  analyse: async (position, effort, signal) => {
+    setMode('analyse');
+    await analysis.stop();
+    return reviewSearch(position, effort, signal);
+  },
+  pick: () => {},
+  stored: readStoredReview(),
+  store: (finished) => {
+    try {
+      localStorage.setItem(REVIEW_KEY, JSON.stringify(finished));
+    } catch {
+      // A browser that keeps nothing still shows the review for this visit.
+    }
+  },
+});
+
+function readStoredReview() {
+  try {
+    return readReview(JSON.parse(localStorage.getItem(REVIEW_KEY)));
+  } catch {
+    return null;
+  }
+}
 
 // ---- Drawing
 
@@ -135,8 +170,18 @@ function renderEngine() {
   }
 }
 
+// The evaluation bar and the engine's choice on the board, in analysis: the live search's, or the review's for a
+// reviewed position. A game being played shows neither.
+function renderInsight() {
+  const reviewed = mode === 'analyse' ? review.positionAt(game.plies()) : null;
+  const live = mode === 'analyse' ? analysis.best : null;
+  evalBar.show(live ? live.whiteScore : reviewed?.score ?? null, play.human);
+  board.arrow(live ? live.move : reviewed?.best ?? null);
+}
+
 function render() {
   renderBoard();
+  renderInsight();
   renderStatus();
   renderClocks();
   renderEngine();
@@ -159,7 +204,10 @@ function setMode(next) {
   $('mode-analyse').setAttribute('aria-selected', String(mode === 'analyse'));
   $('play-panel').hidden = mode !== 'play';
   $('analyse-panel').hidden = mode !== 'analyse';
-  if (mode === 'play') analysis.stop();
+  if (mode === 'play') {
+    review.cancel();
+    analysis.stop();
+  }
   play.setActive(mode === 'play' && engineUsable());
   render();
 }
@@ -181,6 +229,8 @@ $('new-game').addEventListener('click', () => {
   play.newGame({ human: chosenSide(), control: chosenControl() });
 });
 $('take-back').addEventListener('click', () => play.takeBack());
+$('sound').checked = sound.enabled;
+$('sound').addEventListener('change', () => sound.setEnabled($('sound').checked));
 for (const radio of document.querySelectorAll('input[name="side"]')) {
   radio.addEventListener('change', () => play.configure({ human: chosenSide() }));
 }
@@ -188,7 +238,10 @@ $('time-control').addEventListener('change', () => play.configure({ control: cho
 
 // ---- Analysis
 
-$('analysis-start').addEventListener('click', () => analysis.start());
+$('analysis-start').addEventListener('click', () => {
+  review.cancel();
+  analysis.start();
+});
 $('analysis-stop').addEventListener('click', () => analysis.stop());
 $('analysis-back').addEventListener('click', () => game.undo());
 
@@ -305,10 +358,17 @@ engine.addEventListener('state', () => {
   render();
 });
 engine.addEventListener('busy', render);
+let soundedPlies = game.plies();
 game.addEventListener('change', () => {
+  // One move more is a move played; anything else (a take back, a new position) makes no sound.
+  if (game.plies() === soundedPlies + 1) sound.play(soundKind(game.chess.history({ verbose: true }).at(-1), game.over()));
+  soundedPlies = game.plies();
   analysis.positionChanged();
+  review.gameChanged();
   render();
 });
+analysis.addEventListener('change', renderInsight);
+review.addEventListener('change', renderInsight);
 play.addEventListener('change', render);
 play.addEventListener('tick', renderClocks);
 
@@ -319,6 +379,7 @@ if (new URLSearchParams(location.search).has('test')) {
     game,
     play,
     analysis,
+    review,
     killWorker: () => engine.killWorkerForTest(),
     legalMoves: () => game.chess.moves({ verbose: true }).map((move) => move.lan),
   };

@@ -15,17 +15,19 @@ export const MARKS = [
   { mark: 'inaccuracy', loss: INACCURACY_LOSS, symbol: '?!', word: 'Inaccuracy' },
 ];
 
-// The efforts a review can be run at: a fixed depth gives the same review on every machine, a time per position a
-// known length. The default reviews a game of 60 moves (121 positions) in well under a minute in a browser.
+// The efforts a review can be run at. A count of nodes bounds the time a position takes, unlike a depth (a sharp
+// middlegame takes twenty times longer to depth 10 than a quiet ending), and unlike a time it gives the same review
+// on a fast machine and a slow one. The default reviews a game of 60 moves (121 positions) in about half a minute
+// in Chromium on the slow machine this page is tested on.
 export const EFFORTS = [
-  { value: 'depth:6', go: 'depth 6', label: 'Depth 6 (quick)' },
+  { value: 'nodes:100000', go: 'nodes 100000', label: 'Quick: 100,000 nodes a position' },
+  { value: 'nodes:300000', go: 'nodes 300000', label: 'Normal: 300,000 nodes a position' },
+  { value: 'nodes:1000000', go: 'nodes 1000000', label: 'Deep: 1,000,000 nodes a position' },
   { value: 'depth:8', go: 'depth 8', label: 'Depth 8' },
-  { value: 'depth:10', go: 'depth 10', label: 'Depth 10' },
-  { value: 'depth:12', go: 'depth 12', label: 'Depth 12 (slow)' },
-  { value: 'movetime:250', go: 'movetime 250', label: '0.25 s a position' },
+  { value: 'depth:10', go: 'depth 10', label: 'Depth 10 (slow in sharp positions)' },
   { value: 'movetime:1000', go: 'movetime 1000', label: '1 s a position' },
 ];
-export const DEFAULT_EFFORT = 'depth:8';
+export const DEFAULT_EFFORT = 'nodes:300000';
 
 // The effort named by a value of the list, or the default one for a value it does not know.
 export function effortOf(value) {

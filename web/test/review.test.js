@@ -60,7 +60,7 @@ describe('verdicts', () => {
 
   it('names an effort from its value, and falls back to the default for one it does not know', () => {
     assert.equal(effortOf('depth:10').go, 'depth 10');
-    assert.equal(effortOf('movetime:250').go, 'movetime 250');
+    assert.equal(effortOf('nodes:300000').go, 'nodes 300000');
     assert.equal(effortOf('depth:99'), effortOf(undefined));
   });
 });

@@ -1,0 +1,234 @@
+// The review, the evaluation bar, the engine's arrow and the move sounds in headless Chromium against the page's
+// own server: a short game with a hanged queen reviewed and the blunder marked, a review cancelled, the bar and
+// arrow following the analysis (mates included), and sounds only once turned on. Screenshots of each state go to
+// <build>/screenshots, at a laptop's size and a phone's.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { describe, it, before, after } from 'node:test';
+import { chromium } from 'playwright-core';
+import { start, defaultBuildDir } from '../server.js';
+
+const BUILD = defaultBuildDir();
+const SCREENSHOTS = path.join(BUILD, 'screenshots');
+const CHROMIUM = process.env.ORLEM_CHROMIUM || '/usr/bin/chromium';
+const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+const LAPTOP = { width: 1280, height: 800 };
+const PHONE = { width: 390, height: 844 };
+// Generous limits for a slow machine shared with other builds; every wait ends as soon as its state shows.
+const ENGINE_START_MS = 60000;
+const STATE_MS = 30000;
+const REVIEW_MS = 60000;
+const TEST_MS = 180000;
+
+// 1. e4 e5 2. Nf3 Qh4?? 3. Nxh4: Black puts its queen where the knight takes it.
+const HANGED_QUEEN = '1. e4 e5 2. Nf3 Qh4 3. Nxh4 *';
+const QUICK = 'nodes:100000';
+
+let browser;
+let server;
+let url;
+
+// A fresh page at a size, with console errors and uncaught exceptions collected; init runs before the page's own
+// scripts.
+async function openPage(viewport = LAPTOP, { init } = {}) {
+  const context = await browser.newContext({ viewport });
+  if (init) await context.addInitScript(init);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${url}?test`);
+  await page.waitForSelector('#engine-status[data-state="ready"]', { timeout: ENGINE_START_MS });
+  return { page, errors, context, close: () => context.close() };
+}
+
+function shot(page, name) {
+  return page.screenshot({ path: path.join(SCREENSHOTS, `${name}.png`) });
+}
+
+async function loadPgn(page, text) {
+  await page.fill('#pgn', text);
+  await page.click('#pgn-form button[type="submit"]');
+}
+
+async function setFen(page, fen) {
+  await page.fill('#fen', fen);
+  await page.click('#fen-form button[type="submit"]');
+}
+
+async function review(page, effort) {
+  await page.selectOption('#review-effort', effort);
+  await page.click('#review-start');
+  await page.waitForSelector('#review-state:text-matches("^Reviewed")', { timeout: REVIEW_MS });
+}
+
+// What the bar and the arrow show now, and what the analysis says they should.
+function insight(page) {
+  return page.evaluate(() => {
+    const bar = document.querySelector('.eval-bar');
+    const best = window.orlemTest.analysis.best;
+    return {
+      text: bar.querySelector('.eval-bar-text').textContent,
+      white: bar.querySelector('.eval-bar-white').style.height,
+      idle: bar.hasAttribute('data-idle'),
+      arrows: document.querySelectorAll('#board svg.cg-shapes line').length,
+      best: best && { move: best.move, score: best.score },
+    };
+  });
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(BUILD, 'orlem-engine.js')),
+    `no WebAssembly engine in ${BUILD}: build it (README, "In a browser") or set ORLEM_WEB_BUILD`);
+  assert.ok(fs.existsSync(CHROMIUM), `no Chromium at ${CHROMIUM}: apt-get install chromium (or set ORLEM_CHROMIUM)`);
+  fs.mkdirSync(SCREENSHOTS, { recursive: true });
+  ({ server, url } = await start({ port: 0, buildDir: BUILD }));
+  browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST_MS }, () => {
+  it('reviews a short game: the graph fills, the hanged queen is a blunder with the engine\'s move beside it', async () => {
+    for (const [viewport, name] of [[LAPTOP, 'review'], [PHONE, 'review-phone']]) {
+      const { page, errors, close } = await openPage(viewport);
+      try {
+        assert.equal(await page.textContent('#review-state'), 'Play or load a game to review it.');
+        assert.equal(await page.isDisabled('#review-start'), true);
+        // On the analysis side a loaded game stays as it is: in play, Orlem would answer its last move.
+        await page.click('#mode-analyse');
+        await loadPgn(page, HANGED_QUEEN);
+        await review(page, QUICK);
+        assert.equal(await page.getAttribute('#mode-analyse', 'aria-selected'), 'true', 'the review runs on the analysis side');
+        assert.match(await page.textContent('#review-state'), /^Reviewed 6 positions at Quick: 100,000 nodes a position in \d+\.\d s\.$/);
+        assert.equal(await page.isHidden('#review-progress'), true);
+        const line = await page.getAttribute('#review-graph .graph-line', 'd');
+        assert.equal(line.match(/[ML]/g).length, 6, `a point for each position: ${line}`);
+        const blunders = await page.$$eval('#review-marks .review-mark.blunder', (items) => items.map((item) => ({
+          ply: item.dataset.ply, move: item.querySelector('.review-move').textContent, best: item.querySelector('.review-best').textContent,
+        })));
+        assert.deepEqual(blunders.map(({ ply, move }) => [ply, move]), [['4', '2… Qh4??']]);
+        assert.match(blunders[0].best, /^best [KQRBN]?[a-h]?x?[a-h][1-8]/);
+        assert.notEqual(blunders[0].best, 'best Qh4');
+        assert.equal(await page.locator('#review-graph .graph-dot.blunder').count(), 1);
+        assert.equal(await page.textContent('#review-summary tbody tr:nth-child(2) td[data-mark="blunder"]'), '1');
+        assert.equal(await page.textContent('#review-summary tbody tr:nth-child(1) td[data-mark="blunder"]'), '0');
+        assert.match(await page.textContent('.review .hint'), /inaccuracy \?! 5 points of 100 or more, a mistake \? 10, a blunder \?\? 15/);
+        const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('orlem.review')));
+        assert.deepEqual(stored.moves, ['e2e4', 'e7e5', 'g1f3', 'd8h4', 'f3h4'], 'the review is kept in the browser');
+        // The game's last position is a reviewed one: the bar and arrow show the review's findings there.
+        const shown = await insight(page);
+        assert.equal(shown.idle, false);
+        assert.equal(shown.arrows, 1);
+        await page.locator('.review').scrollIntoViewIfNeeded();
+        await shot(page, name);
+        assert.deepEqual(errors, []);
+      } finally {
+        await close();
+      }
+    }
+  });
+
+  it('cancels a review: the progress goes, nothing is kept, and the engine is free for analysis', async () => {
+    const { page, errors, close } = await openPage();
+    try {
+      await page.click('#mode-analyse');
+      await loadPgn(page, '1. d4 Nf6 2. c4 g6 3. Nc3 Bg7 4. e4 d6 5. Nf3 O-O 6. Be2 e5 7. O-O Nc6 8. d5 Ne7 *');
+      await page.selectOption('#review-effort', 'movetime:1000');
+      await page.click('#review-start');
+      await page.waitForSelector('#review-state:text-matches("^Reviewing: position 2 ")', { timeout: STATE_MS });
+      assert.equal(await page.isVisible('#review-progress'), true);
+      assert.equal(await page.isVisible('#review-graph'), true, 'the graph fills as the review goes');
+      await shot(page, 'review-running');
+      await page.click('#review-cancel');
+      await page.waitForSelector('#review-state:text("Not reviewed yet.")', { timeout: STATE_MS });
+      assert.equal(await page.isHidden('#review-progress'), true);
+      assert.equal(await page.isHidden('#review-graph'), true);
+      assert.equal(await page.evaluate(() => localStorage.getItem('orlem.review')), null);
+      await page.click('#analysis-start');
+      await page.waitForFunction(() => window.orlemTest.analysis.best !== null, null, { timeout: STATE_MS });
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
+  it('shows the analysis on the bar and the best move as an arrow, a mate as a full bar with #N', async () => {
+    for (const [viewport, suffix] of [[LAPTOP, ''], [PHONE, '-phone']]) {
+      const { page, errors, close } = await openPage(viewport);
+      try {
+        assert.equal((await insight(page)).idle, true, 'no evaluation while playing');
+        await page.click('#mode-analyse');
+        await page.click('#analysis-start');
+        await page.waitForFunction(() => window.orlemTest.analysis.best?.depth >= 4, null, { timeout: STATE_MS });
+        let shown = await insight(page);
+        assert.equal(shown.idle, false);
+        assert.equal(shown.text, shown.best.score);
+        assert.equal(shown.arrows, 1);
+        await shot(page, `evaluation-bar${suffix}`);
+
+        // [position, bar's text, White's share, the mating move]
+        const mates = [
+          ['6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1', '#1', '100%', 'a1a8'],
+          ['r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1', '#-1', '0%', 'a8a1'],
+        ];
+        for (const [fen, text, white, mate] of mates) {
+          await setFen(page, fen);
+          await page.waitForFunction((expected) => document.querySelector('.eval-bar-text').textContent === expected, text,
+            { timeout: STATE_MS });
+          shown = await insight(page);
+          assert.equal(shown.white, white);
+          assert.equal(shown.best.move, mate);
+          assert.equal(shown.arrows, 1);
+        }
+        await page.evaluate(() => window.scrollTo(0, 0));
+        await shot(page, `evaluation-bar-mate${suffix}`);
+        await page.click('#analysis-stop');
+        await page.click('#mode-play');
+        shown = await insight(page);
+        assert.deepEqual([shown.idle, shown.arrows], [true, 0], 'back in the game, nothing is shown');
+        assert.deepEqual(errors, []);
+      } finally {
+        await close();
+      }
+    }
+  });
+
+  it('makes no sound until sounds are turned on, then a tone for each move, and keeps the choice', async () => {
+    // Counts the notes the page starts, without a sound card.
+    const countNotes = () => {
+      window.notesStarted = 0;
+      const start = OscillatorNode.prototype.start;
+      OscillatorNode.prototype.start = function counted(...args) {
+        window.notesStarted++;
+        return start.apply(this, args);
+      };
+    };
+    const { page, errors, close } = await openPage(LAPTOP, { init: countNotes });
+    try {
+      await page.selectOption('#time-control', 'move:100');
+      assert.equal(await page.isChecked('#sound'), false);
+      await page.evaluate(() => window.orlemTest.play.humanMove('e2', 'e4'));
+      await page.waitForFunction(() => window.orlemTest.game.plies() === 2, null, { timeout: STATE_MS });
+      assert.equal(await page.evaluate(() => window.notesStarted), 0, 'sounds are off at first');
+
+      await page.check('#sound');
+      await page.evaluate(() => window.orlemTest.play.humanMove('d2', 'd4'));
+      await page.waitForFunction(() => window.orlemTest.game.plies() === 4, null, { timeout: STATE_MS });
+      await page.waitForFunction(() => window.notesStarted >= 2, null, { timeout: STATE_MS });
+      await page.reload();
+      await page.waitForSelector('#engine-status[data-state="ready"]', { timeout: ENGINE_START_MS });
+      assert.equal(await page.isChecked('#sound'), true, 'the choice is kept');
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+});
