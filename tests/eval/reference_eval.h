@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/minor_placement.h"
 #include "eval/eval.h"
 #include "eval/tables.h"
 #include "movegen/bits.h"

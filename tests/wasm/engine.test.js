@@ -99,7 +99,7 @@ test('an engine that waits for its input, idle or after an open-ended search, do
 test('an engine that cannot be loaded fails with a message, not in silence', () => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'orlem-web-'));
   try {
-    for (const file of ['orlem.js', 'orlem-worker.js', 'orlem-channel.js']) {
+    for (const file of ['orlem.js', 'orlem-worker.js', 'orlem-channel.js', 'package.json']) {
       fs.copyFileSync(path.join(build, file), path.join(folder, file));
     }
     fs.writeFileSync(path.join(folder, 'orlem-engine.js'), 'throw new Error("not an engine");\n');

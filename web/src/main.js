@@ -380,7 +380,6 @@ if (new URLSearchParams(location.search).has('test')) {
     play,
     analysis,
     review,
-    killWorker: () => engine.killWorkerForTest(),
     legalMoves: () => game.chess.moves({ verbose: true }).map((move) => move.lan),
   };
 }

@@ -56,9 +56,26 @@ async function openPage(viewport = LAPTOP, { base = url, waitForEngine = true } 
     if (message.type() === 'error') errors.push(message.text());
   });
   page.on('pageerror', (error) => errors.push(error.message));
+  await page.addInitScript(trackWorkers);
   await page.goto(`${base}?test`);
   if (waitForEngine) await engineReady(page, ENGINE_START_MS);
   return { page, errors, close: () => context.close() };
+}
+
+// Runs in the page before its scripts: keeps each worker the page starts, so that a test can end the engine's
+// worker the way a crash would, with nothing in the page told.
+function trackWorkers() {
+  const PageWorker = window.Worker;
+  window.Worker = class extends PageWorker {
+    constructor(...args) {
+      super(...args);
+      (window.startedWorkers ||= []).push(this);
+    }
+  };
+}
+
+function killEngineWorker(page) {
+  return page.evaluate(() => window.startedWorkers.at(-1).terminate());
 }
 
 function engineReady(page, timeout = STATE_MS) {
@@ -417,7 +434,7 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
       await chooseTime(page, `move:${moveMs}`);
       await drag(page, 'e2', 'e4');
       await page.waitForSelector('#game-status[data-state="thinking"]', { timeout: STATE_MS });
-      await page.evaluate(() => window.orlemTest.killWorker());
+      await killEngineWorker(page);
       await page.waitForSelector('#alert:not([hidden])', { timeout: LOSS_NOTICED_MS });
       assert.match(await page.textContent('#alert-text'), /^The engine stopped responding.* The game on the board is kept\.$/);
       assert.equal(await page.getAttribute('#engine-status', 'data-state'), 'lost');

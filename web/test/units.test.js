@@ -1,36 +1,13 @@
-// The page's pieces that need no browser: reading the engine's lines, the score and line shown in analysis, the
-// positions and games the page accepts and how they end, and what the server serves.
+// The page's pieces that need no browser: the score and line shown in analysis, the positions and games the page
+// accepts and how they end, and what the server serves (the protocol has its own tests, uci.test.js).
 import assert from 'node:assert/strict';
 import http from 'node:http';
 import path from 'node:path';
 import { describe, it, before, after } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { parseInfo } from '../src/engine.js';
 import { formatScore, lineToSan } from '../src/analysis.js';
 import { Game, checkedFen, parseTimeControl } from '../src/game.js';
 import { developmentRoutes, resolve, start } from '../server.js';
-
-describe('engine lines', () => {
-  it('reads a line of a depth in progress, with its doubled blanks', () => {
-    assert.deepEqual(parseInfo('info  depth 6 seldepth 6 score cp 4 nodes 3981 pv b8c6  f1c4  c6e5 '), {
-      final: false, depth: 6, seldepth: 6, score: { cp: 4 }, nodes: 3981, pv: ['b8c6', 'f1c4', 'c6e5'],
-    });
-  });
-
-  it('reads the closing line of a depth, with its speed', () => {
-    assert.deepEqual(parseInfo('info  nps 513500 depth 6 seldepth 6 score mate -3 nodes 5135 pv b8c6 f1c4 c6e5 '), {
-      final: true, nps: 513500, depth: 6, seldepth: 6, score: { mate: -3 }, nodes: 5135, pv: ['b8c6', 'f1c4', 'c6e5'],
-    });
-  });
-
-  it('reads the current move, a message, and refuses what is not an info line', () => {
-    assert.deepEqual(parseInfo('info currmove e2e4 currmovenumber 1 depth 6'),
-      { final: false, currmove: 'e2e4', currmovenumber: 1, depth: 6 });
-    assert.equal(parseInfo('info string Не удалось выделить память').string, 'Не удалось выделить память');
-    assert.equal(parseInfo('bestmove e2e4'), null);
-    assert.equal(parseInfo(''), null);
-  });
-});
 
 describe('analysis display', () => {
   // [engine's score (side to move), side to move, shown from White's side]
@@ -134,6 +111,8 @@ describe('the server', () => {
   const routes = developmentRoutes(build);
 
   it('maps the page, the engine and the two libraries, and nothing else', () => {
+    assert.equal(resolve(routes, '/engine/orlem-engine.js'), path.join(build, 'orlem-engine.js'));
+    assert.equal(resolve(routes, '/LICENSE'), path.resolve(web, '..', 'LICENSE'));
     assert.equal(resolve(routes, '/'), inWeb('index.html'));
     assert.equal(resolve(routes, '/src/main.js'), inWeb('src/main.js'));
     assert.equal(resolve(routes, '/engine/orlem-worker.js'), path.join(build, 'orlem-worker.js'));

@@ -1,5 +1,5 @@
 // Every line a search writes, and move words as coordinate text.
-#include "uci/output.h"
+#include "outside/output.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -30,8 +30,11 @@ struct Line {
 // A root report waiting for the line after it (see Print_Root_Info).
 Line held{};
 
+bool silenced = false;
+
 // Writes the line and flushes, so that the GUI sees it at once.
 void Send(const Line& line) {
+    if (silenced) return;
     std::fwrite(line.text, 1, line.length, stdout);
     std::fflush(stdout);
 }
@@ -179,6 +182,8 @@ bool Print_Iteration_Info(uint64_t nps, uint8_t depth, const PV_Record* record, 
     return e > MATE_THRESHOLD || e < -MATE_THRESHOLD;
 }
 
+void Silence_Search_Output(bool silence) { silenced = silence; }
+
 void Flush_Lines() {
     if (held.length == 0) return;
     Send(held);
@@ -188,6 +193,7 @@ void Flush_Lines() {
 // Writes a fixed text as it is.
 void Print_Text(const char* text) {
     Flush_Lines();
+    if (silenced) return;
     std::fputs(text, stdout);
     std::fflush(stdout);
 }

@@ -1,5 +1,5 @@
 // The search's output lines and the text of move words, byte for byte.
-#include "uci/output.h"
+#include "outside/output.h"
 
 #include <gtest/gtest.h>
 
