@@ -173,6 +173,7 @@ function renderEngine() {
 // The evaluation bar and the engine's choice on the board, in analysis: the live search's, or the review's for a
 // reviewed position. A game being played shows neither.
 function renderInsight() {
+  review.setCurrent(mode === 'analyse' ? game.plies() : null);
   const reviewed = mode === 'analyse' ? review.positionAt(game.plies()) : null;
   const live = mode === 'analyse' ? analysis.best : null;
   evalBar.show(live ? live.whiteScore : reviewed?.score ?? null, play.human);

@@ -129,6 +129,7 @@ export class ReviewPanel extends EventTarget {
 
   // The board shows the position after this many moves of the game (null: a position off the game).
   setCurrent(ply) {
+    if (ply === this.current) return;
     this.current = ply;
     this.render();
   }
