@@ -3,6 +3,7 @@
 #   orlem-worker.js   the worker that runs it, in a browser or under Node; orlem-channel.js, its input ring
 #   orlem.js          the engine as a command: node orlem.js speaks UCI on standard input and output
 #   orlem-bench.js, orlem-perft.js   the tools, run with node
+#   orlem-version.js  the project's version, for the page
 # The page's bundle takes its engine files from here; web/manifest.json names them, and the sources copied here.
 
 # Shared by every program: one file each (the WebAssembly inlined, so that no loader has to fetch a file path,
@@ -50,6 +51,8 @@ foreach(index RANGE ${web_engine_last})
   configure_file("${web_source}" "${CMAKE_BINARY_DIR}/${web_piece}" COPYONLY)
 endforeach()
 file(WRITE "${CMAKE_BINARY_DIR}/package.json" "{ \"type\": \"module\" }\n")
+# The page names the engine with the project's version, which it reads from here.
+file(WRITE "${CMAKE_BINARY_DIR}/orlem-version.js" "export const VERSION = '${PROJECT_VERSION}';\n")
 
 # Tests under Node: the search's signature, the engine's own tests (tests/wasm), and, when ORLEM_E2E_TESTS names
 # the end-to-end test program of a native tree, that same program driving this engine through its command.

@@ -129,6 +129,13 @@ export function reviewCovers(review, line) {
     && review.moves.every((move, index) => move === line.moves[index]);
 }
 
+// The reviewed position at the end of a line ({fen, moves}) that follows the review's game from its start, or null
+// for a line that leaves it or goes past the review.
+export function reviewedPosition(review, line) {
+  if (!review || review.fen !== line.fen || line.moves.length >= review.positions.length) return null;
+  return line.moves.every((move, index) => move === review.moves[index]) ? review.positions[line.moves.length] : null;
+}
+
 const isScore = (score) => score !== null && typeof score === 'object'
   && (Number.isInteger(score.cp) || Number.isInteger(score.mate));
 const isPosition = (position) => position !== null && typeof position === 'object'

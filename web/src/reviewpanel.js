@@ -5,7 +5,7 @@
 import { createGraph } from './graph.js';
 import {
   BLUNDER_LOSS, DEFAULT_EFFORT, EFFORTS, INACCURACY_LOSS, MARKS, MISTAKE_LOSS, countMarks, effortOf, judgeMoves,
-  reviewCovers, reviewGame,
+  readReview, reviewCovers, reviewGame, reviewedPosition,
 } from './review.js';
 import { scoreText } from './score.js';
 
@@ -52,14 +52,14 @@ export function engineAnalyse(engine) {
 }
 
 export class ReviewPanel extends EventTarget {
-  // container: an empty element the card is drawn in. hooks: line() gives the game's {fen, moves};
-  // analyse({fen, moves, turn}, effort, signal) resolves to {score, best} for the position (see review.js);
-  // pick(ply) shows the position after that many moves; stored and store(review or null) keep the review with
-  // the game. Events: 'change' when the review or its run changes.
+  // container: an empty element the card is drawn in. hooks: line() gives the game's {fen, moves}; prepare()
+  // makes the engine free for the review (resolves when it is); analyse({fen, moves, turn}, effort, signal)
+  // resolves to {score, best} for the position (see review.js); pick(ply) shows the position after that many
+  // moves; stored() and store(review) read and keep the review with the game. Events: 'change' when the review
+  // or its run changes.
   constructor(container, hooks) {
     super();
     this.hooks = hooks;
-    this.review = hooks.stored ?? null;
     this.running = null;
     this.failure = null;
     this.lastRun = null;
@@ -68,20 +68,36 @@ export class ReviewPanel extends EventTarget {
     this.render();
   }
 
-  // The review of the game on the board, or null when it has none (or the game is not the one reviewed).
-  get shown() {
-    if (this.running) return this.running.partial;
-    return reviewCovers(this.review, this.hooks.line()) ? this.review : null;
+  #keptRaw = undefined;
+  #kept = null;
+
+  // The review kept with the game, read once for each thing stored.
+  get kept() {
+    const raw = this.hooks.stored();
+    if (raw !== this.#keptRaw) {
+      this.#keptRaw = raw;
+      this.#kept = readReview(raw);
+    }
+    return this.#kept;
   }
 
-  // The reviewed score and engine's choice of a position of the game, or null.
-  positionAt(ply) {
-    const review = this.shown;
-    return review && ply !== null && ply < review.positions.length ? review.positions[ply] : null;
+  // The review of the game, or of as much of it as a running review has reached; null when it has none (or the
+  // game is not the one reviewed).
+  get shown() {
+    if (this.running) return this.running.partial;
+    return reviewCovers(this.kept, this.hooks.line()) ? this.kept : null;
+  }
+
+  // The reviewed score and engine's choice at the end of a line ({fen, moves}) that follows the reviewed game,
+  // or null.
+  positionFor(line) {
+    return reviewedPosition(this.shown, line);
   }
 
   // Runs the review of the whole game; resolves when it has finished or been cancelled.
   async start() {
+    if (this.running) return;
+    await this.hooks.prepare();
     if (this.running) return;
     const line = this.hooks.line();
     const effort = effortOf(this.el.effort.value);
@@ -107,7 +123,6 @@ export class ReviewPanel extends EventTarget {
       this.running = null;
     }
     if (review) {
-      this.review = review;
       this.hooks.store(review);
       this.lastRun = { positions: review.positions.length, seconds: (performance.now() - started) / MS_PER_SECOND };
     }

@@ -3,61 +3,21 @@
 // arrow following the analysis (mates included), and sounds only once turned on. Screenshots of each state go to
 // <build>/screenshots, at a laptop's size and a phone's.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import path from 'node:path';
 import { describe, it, before, after } from 'node:test';
-import { chromium } from 'playwright-core';
-import { start, defaultBuildDir } from '../server.js';
+import {
+  ENGINE_START_MS, LAPTOP, PHONE, STATE_MS, TEST_MS, engineReady, openPage, setFen, shot, startBrowser, stopBrowser,
+} from './chromium.js';
 
-const BUILD = defaultBuildDir();
-const SCREENSHOTS = path.join(BUILD, 'screenshots');
-const CHROMIUM = process.env.ORLEM_CHROMIUM || '/usr/bin/chromium';
-const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-const LAPTOP = { width: 1280, height: 800 };
-const PHONE = { width: 390, height: 844 };
-// Generous limits for a slow machine shared with other builds; every wait ends as soon as its state shows.
-const ENGINE_START_MS = 60000;
-const STATE_MS = 30000;
+// Generous for a slow machine shared with other builds; the wait ends as soon as the review does.
 const REVIEW_MS = 60000;
-const TEST_MS = 180000;
 
 // 1. e4 e5 2. Nf3 Qh4?? 3. Nxh4: Black puts its queen where the knight takes it.
 const HANGED_QUEEN = '1. e4 e5 2. Nf3 Qh4 3. Nxh4 *';
 const QUICK = 'nodes:100000';
 
-let browser;
-let server;
-let url;
-
-// A fresh page at a size, with console errors and uncaught exceptions collected; init runs before the page's own
-// scripts.
-async function openPage(viewport = LAPTOP, { init } = {}) {
-  const context = await browser.newContext({ viewport });
-  if (init) await context.addInitScript(init);
-  const page = await context.newPage();
-  const errors = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
-  });
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${url}?test`);
-  await page.waitForSelector('#engine-status[data-state="ready"]', { timeout: ENGINE_START_MS });
-  return { page, errors, context, close: () => context.close() };
-}
-
-function shot(page, name) {
-  return page.screenshot({ path: path.join(SCREENSHOTS, `${name}.png`) });
-}
-
 async function loadPgn(page, text) {
   await page.fill('#pgn', text);
   await page.click('#pgn-form button[type="submit"]');
-}
-
-async function setFen(page, fen) {
-  await page.fill('#fen', fen);
-  await page.click('#fen-form button[type="submit"]');
 }
 
 async function review(page, effort) {
@@ -76,24 +36,13 @@ function insight(page) {
       white: bar.querySelector('.eval-bar-white').style.height,
       idle: bar.hasAttribute('data-idle'),
       arrows: document.querySelectorAll('#board svg.cg-shapes line').length,
-      best: best && { move: best.move, score: best.score },
+      best: best && { move: best.pv[0], score: best.score },
     };
   });
 }
 
-before(async () => {
-  assert.ok(fs.existsSync(path.join(BUILD, 'orlem-engine.js')),
-    `no WebAssembly engine in ${BUILD}: build it (README, "In a browser") or set ORLEM_WEB_BUILD`);
-  assert.ok(fs.existsSync(CHROMIUM), `no Chromium at ${CHROMIUM}: apt-get install chromium (or set ORLEM_CHROMIUM)`);
-  fs.mkdirSync(SCREENSHOTS, { recursive: true });
-  ({ server, url } = await start({ port: 0, buildDir: BUILD }));
-  browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+before(startBrowser);
+after(stopBrowser);
 
 describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST_MS }, () => {
   it('reviews a short game: the graph fills, the hanged queen is a blunder with the engine\'s move beside it', async () => {
@@ -121,14 +70,28 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
         assert.equal(await page.textContent('#review-summary tbody tr:nth-child(2) td[data-mark="blunder"]'), '1');
         assert.equal(await page.textContent('#review-summary tbody tr:nth-child(1) td[data-mark="blunder"]'), '0');
         assert.match(await page.textContent('.review .hint'), /inaccuracy \?! 5 points of 100 or more, a mistake \? 10, a blunder \?\? 15/);
-        const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('orlem.review')));
-        assert.deepEqual(stored.moves, ['e2e4', 'e7e5', 'g1f3', 'd8h4', 'f3h4'], 'the review is kept in the browser');
         // The game's last position is a reviewed one: the bar and arrow show the review's findings there.
-        const shown = await insight(page);
+        let shown = await insight(page);
         assert.equal(shown.idle, false);
         assert.equal(shown.arrows, 1);
         await page.locator('.review').scrollIntoViewIfNeeded();
         await shot(page, name);
+
+        // A marked move shows the position before it, where the engine's choice is drawn; the graph shows any.
+        await page.click('#review-marks .review-mark.blunder button');
+        assert.equal(await page.evaluate(() => window.orlemTest.line().ply), 3);
+        assert.equal(await page.getAttribute('#review-graph .graph-cursor', 'visibility'), 'visible');
+        shown = await insight(page);
+        assert.equal(shown.arrows, 1);
+        const graph = await page.locator('#review-graph svg').boundingBox();
+        await page.mouse.click(graph.x + 2, graph.y + graph.height / 2);
+        assert.equal(await page.evaluate(() => window.orlemTest.line().ply), 0, 'the graph\'s left edge is the start');
+
+        // The review is kept with the game: a reload brings both back.
+        await page.reload();
+        await engineReady(page, ENGINE_START_MS);
+        assert.match(await page.textContent('#review-state'), /^Reviewed at Quick: 100,000 nodes a position\.$/);
+        assert.equal(await page.locator('#review-marks .review-mark.blunder').count(), 1);
         assert.deepEqual(errors, []);
       } finally {
         await close();
@@ -151,7 +114,7 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
       await page.waitForSelector('#review-state:text("Not reviewed yet.")', { timeout: STATE_MS });
       assert.equal(await page.isHidden('#review-progress'), true);
       assert.equal(await page.isHidden('#review-graph'), true);
-      assert.equal(await page.evaluate(() => localStorage.getItem('orlem.review')), null);
+      assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('orlem.page'))?.annotations?.review), undefined);
       await page.click('#analysis-start');
       await page.waitForFunction(() => window.orlemTest.analysis.best !== null, null, { timeout: STATE_MS });
       assert.deepEqual(errors, []);
@@ -202,6 +165,7 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
   });
 
   it('makes no sound until sounds are turned on, then a tone for each move, and keeps the choice', async () => {
+    const { page, errors, close } = await openPage(LAPTOP);
     // Counts the notes the page starts, without a sound card.
     const countNotes = () => {
       window.notesStarted = 0;
@@ -211,8 +175,8 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
         return start.apply(this, args);
       };
     };
-    const { page, errors, close } = await openPage(LAPTOP, { init: countNotes });
     try {
+      await page.evaluate(countNotes);
       await page.selectOption('#time-control', 'move:100');
       assert.equal(await page.isChecked('#sound'), false);
       await page.evaluate(() => window.orlemTest.play.humanMove('e2', 'e4'));

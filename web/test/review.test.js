@@ -24,10 +24,10 @@ describe('scores', () => {
     [{ cp: -120 }, 'b', { cp: 120 }, '+1.20'],
     [{ cp: 0 }, 'b', { cp: -0 }, '0.00'],
     [{ mate: 1 }, 'w', { mate: 1 }, '#1'],
-    [{ mate: 3 }, 'w', { mate: 3 }, '#2'],
-    [{ mate: 5 }, 'b', { mate: -5 }, '#-3'],
-    [{ mate: -2 }, 'w', { mate: -2 }, '#-1'],
-    [{ mate: -4 }, 'b', { mate: 4 }, '#2'],
+    [{ mate: 3 }, 'w', { mate: 2 }, '#2'],
+    [{ mate: 5 }, 'b', { mate: -3 }, '#-3'],
+    [{ mate: -2 }, 'w', { mate: -1 }, '#-1'],
+    [{ mate: -4 }, 'b', { mate: 2 }, '#2'],
   ];
   for (const [score, turn, white, text] of cases) {
     it(`${JSON.stringify(score)} with ${turn} to move is ${text} for White`, () => {
@@ -35,6 +35,12 @@ describe('scores', () => {
       assert.equal(scoreText(whiteScore(score, turn)), text);
     });
   }
+
+  it('reads back the stand-in engine\'s mates as they were meant', () => {
+    for (const white of [{ mate: 1 }, { mate: 4 }, { mate: -1 }, { mate: -3 }]) {
+      for (const turn of ['w', 'b']) assert.deepEqual(whiteScore(engineScore(white, turn), turn), white, `${white.mate} ${turn}`);
+    }
+  });
 
   // [score on White's side, White's expected result]
   const expected = [
@@ -65,13 +71,22 @@ describe('verdicts', () => {
   });
 });
 
+// A score on White's side (a mate in moves) as the engine gives it for the side to move (a mate in plies).
+function engineScore(white, turn) {
+  const sign = turn === 'w' ? 1 : -1;
+  if (white.cp !== undefined) return { cp: white.cp * sign };
+  const whiteMates = white.mate > 0;
+  const plies = 2 * Math.abs(white.mate) - (whiteMates === (turn === 'w') ? 1 : 0);
+  return { mate: whiteMates === (turn === 'w') ? plies : -plies };
+}
+
 // An engine stand-in: each position's score on White's side and best move, by ply, given back for the side to move.
 function fakeEngine(table) {
   const calls = [];
   const analyse = async ({ fen, moves, turn }) => {
     calls.push({ fen, moves: [...moves], turn });
     const { white, best } = table[moves.length];
-    return { score: whiteScore(white, turn), best };
+    return { score: engineScore(white, turn), best };
   };
   return { analyse, calls };
 }
@@ -208,7 +223,7 @@ describe('evaluation bar', () => {
     [{ cp: 0 }, 50, '0.00', null],
     [{ cp: 100 }, 59.1, '+1.00', 'w'],
     [{ cp: -300 }, 24.9, '-3.00', 'b'],
-    [{ mate: 3 }, 100, '#2', 'w'],
+    [{ mate: 3 }, 100, '#3', 'w'],
     [{ mate: -1 }, 0, '#-1', 'b'],
   ];
   for (const [score, white, text, leader] of cases) {
