@@ -37,7 +37,13 @@ export function load(storage = globalThis.localStorage) {
   }
   if (text === null) return {};
   try {
-    return { state: read(JSON.parse(text)) };
+    let kept;
+    try {
+      kept = JSON.parse(text);
+    } catch {
+      throw new Error('it is not in the form the page writes');
+    }
+    return { state: read(kept) };
   } catch (error) {
     forget(storage);
     return { problem: error.message };

@@ -94,6 +94,8 @@ export class Uci extends EventTarget {
   #answers = null;
   #queue = Promise.resolve();
   #lost = null;
+  // Counts the stops asked for, so that a search queued before one knows it.
+  #stops = 0;
 
   constructor() {
     super();
@@ -187,17 +189,23 @@ export class Uci extends EventTarget {
 
   // Searches a position and resolves to the best move in UCI ("(none)" if there is none). onInfo gets each
   // parsed "info" line of the search.
+  // A stop asked for while the search waited its turn stops it as soon as it has begun.
   search({ fen, moves = [], go, onInfo = () => {} }) {
+    const stopsBefore = this.#stops;
     return this.#exclusive(() => new Promise((resolve, reject) => {
-      this.#search = { resolve, reject, onInfo, stopping: false };
+      const stopped = this.#stops !== stopsBefore;
+      this.#search = { resolve, reject, onInfo, stopping: stopped };
       this.dispatchEvent(new Event('busy'));
       this.#write(`position fen ${fen}${moves.length > 0 ? ` moves ${moves.join(' ')}` : ''}`);
       this.#write(`go ${go}`);
+      if (stopped) this.#write('stop');
     }));
   }
 
-  // Asks the running search, if any, to stop; resolves when the engine is free for the next command.
+  // Asks the running search, if any, and those waiting their turn, to stop; resolves when the engine is free for
+  // the next command.
   async stop() {
+    this.#stops++;
     if (this.#search && !this.#search.stopping) {
       this.#search.stopping = true;
       this.#write('stop');

@@ -127,6 +127,26 @@ describe('the conversation', () => {
     assert.equal(free, true);
   });
 
+  it('stops a search that was still waiting its turn as soon as it begins, and not one asked for after', async () => {
+    const { uci, sent, answer } = connect();
+    answer(...IDENTIFICATION);
+    const first = uci.search({ fen: 'one', go: 'infinite' });
+    const waiting = uci.search({ fen: 'two', go: 'infinite' });
+    uci.stop();
+    const after = uci.search({ fen: 'three', go: 'infinite' });
+    await settle();
+    answer('bestmove e2e4');
+    await first;
+    await settle();
+    assert.deepEqual(sent.slice(-3), ['position fen two', 'go infinite', 'stop']);
+    answer('bestmove d2d4');
+    assert.equal(await waiting, 'd2d4');
+    await settle();
+    assert.deepEqual(sent.slice(-2), ['position fen three', 'go infinite'], 'a later search runs until stopped');
+    answer('bestmove c2c4');
+    assert.equal(await after, 'c2c4');
+  });
+
   it('answers "readyok" in order, even during a search, and its blank line after it is nothing', async () => {
     const { uci, sent, answer } = connect();
     answer(...IDENTIFICATION);
