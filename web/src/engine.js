@@ -53,11 +53,13 @@ class Session {
     };
     this.#worker.postMessage({ type: 'start', input: this.#input.buffer });
 
+    // The limit is for the start alone: once the engine has said who it is, the session lives on.
+    let connected = false;
     const timer = delay(START_TIMEOUT_MS).then(() => {
-      this.close('failed', `The engine did not answer within ${START_TIMEOUT_MS / 1000} s of being started.`);
+      if (!connected) this.close('failed', `The engine did not answer within ${START_TIMEOUT_MS / 1000} s of being started.`);
     });
     try {
-      await Promise.race([this.uci.connected((line) => this.#input.write(`${line}\n`)), timer]);
+      await Promise.race([this.uci.connected((line) => this.#input.write(`${line}\n`)).then(() => { connected = true; }), timer]);
       if (this.closed) return false;
       this.#heartbeat = setInterval(() => this.#beat(), HEARTBEAT_INTERVAL_MS);
       await this.uci.isReady();
