@@ -15,19 +15,20 @@ export const MARKS = [
   { mark: 'inaccuracy', loss: INACCURACY_LOSS, symbol: '?!', word: 'Inaccuracy' },
 ];
 
-// The efforts a review can be run at. A count of nodes bounds the time a position takes, unlike a depth (a sharp
-// middlegame takes twenty times longer to depth 10 than a quiet ending), and unlike a time it gives the same review
-// on a fast machine and a slow one. The default reviews a game of 60 moves (121 positions) in about half a minute
-// in Chromium on the slow machine this page is tested on.
+// The efforts a review can be run at. A count of nodes gives the same review on a fast machine and a slow one and
+// bounds the time a position takes, unlike a depth (a sharp middlegame takes twenty times longer to depth 10 than
+// a quiet ending); the engine stops at whichever of the count and the time comes first, so a machine busy with
+// other work still reviews a game in a known time. The default reviews a game of 60 moves (121 positions) within
+// 121 × 0.35 s, about 42 s, and in well under that on an idle machine.
 export const EFFORTS = [
-  { value: 'nodes:100000', go: 'nodes 100000', label: 'Quick: 100,000 nodes a position' },
-  { value: 'nodes:300000', go: 'nodes 300000', label: 'Normal: 300,000 nodes a position' },
-  { value: 'nodes:1000000', go: 'nodes 1000000', label: 'Deep: 1,000,000 nodes a position' },
+  { value: 'quick', go: 'nodes 100000 movetime 200', label: 'Quick: 100,000 nodes a position, 0.2 s at most' },
+  { value: 'normal', go: 'nodes 300000 movetime 350', label: 'Normal: 300,000 nodes a position, 0.35 s at most' },
+  { value: 'deep', go: 'nodes 1000000 movetime 1500', label: 'Deep: 1,000,000 nodes a position, 1.5 s at most' },
   { value: 'depth:8', go: 'depth 8', label: 'Depth 8' },
   { value: 'depth:10', go: 'depth 10', label: 'Depth 10 (slow in sharp positions)' },
   { value: 'movetime:1000', go: 'movetime 1000', label: '1 s a position' },
 ];
-export const DEFAULT_EFFORT = 'nodes:300000';
+export const DEFAULT_EFFORT = 'normal';
 
 // The effort named by a value of the list, or the default one for a value it does not know.
 export function effortOf(value) {

@@ -201,9 +201,9 @@ export class ReviewPanel extends EventTarget {
     if (!review) return this.hooks.line().moves.length === 0 ? 'Play or load a game to review it.' : 'Not reviewed yet.';
     const effort = effortOf(review.effort).label;
     if (this.lastRun && this.lastRun.positions === review.positions.length) {
-      return `Reviewed ${review.positions.length} positions at ${effort} in ${this.lastRun.seconds.toFixed(1)} s.`;
+      return `Reviewed ${review.positions.length} positions in ${this.lastRun.seconds.toFixed(1)} s (${effort}).`;
     }
-    return `Reviewed at ${effort}.`;
+    return `Reviewed (${effort}).`;
   }
 
   #renderSummary(judged) {

@@ -13,7 +13,7 @@ const REVIEW_MS = 60000;
 
 // 1. e4 e5 2. Nf3 Qh4?? 3. Nxh4: Black puts its queen where the knight takes it.
 const HANGED_QUEEN = '1. e4 e5 2. Nf3 Qh4 3. Nxh4 *';
-const QUICK = 'nodes:100000';
+const QUICK = 'quick';
 
 async function loadPgn(page, text) {
   await page.fill('#pgn', text);
@@ -56,7 +56,7 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
         await loadPgn(page, HANGED_QUEEN);
         await review(page, QUICK);
         assert.equal(await page.getAttribute('#mode-analyse', 'aria-selected'), 'true', 'the review runs on the analysis side');
-        assert.match(await page.textContent('#review-state'), /^Reviewed 6 positions at Quick: 100,000 nodes a position in \d+\.\d s\.$/);
+        assert.match(await page.textContent('#review-state'), /^Reviewed 6 positions in \d+\.\d s \(Quick: 100,000 nodes a position, 0\.2 s at most\)\.$/);
         assert.equal(await page.isHidden('#review-progress'), true);
         const line = await page.getAttribute('#review-graph .graph-line', 'd');
         assert.equal(line.match(/[ML]/g).length, 6, `a point for each position: ${line}`);
@@ -90,7 +90,7 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
         // The review is kept with the game: a reload brings both back.
         await page.reload();
         await engineReady(page, ENGINE_START_MS);
-        assert.match(await page.textContent('#review-state'), /^Reviewed at Quick: 100,000 nodes a position\.$/);
+        assert.match(await page.textContent('#review-state'), /^Reviewed \(Quick: 100,000 nodes a position, 0\.2 s at most\)\.$/);
         assert.equal(await page.locator('#review-marks .review-mark.blunder').count(), 1);
         assert.deepEqual(errors, []);
       } finally {

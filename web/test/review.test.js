@@ -66,7 +66,7 @@ describe('verdicts', () => {
 
   it('names an effort from its value, and falls back to the default for one it does not know', () => {
     assert.equal(effortOf('depth:10').go, 'depth 10');
-    assert.equal(effortOf('nodes:300000').go, 'nodes 300000');
+    assert.equal(effortOf('normal').go, 'nodes 300000 movetime 350');
     assert.equal(effortOf('depth:99'), effortOf(undefined));
   });
 });
