@@ -87,8 +87,3 @@ inline constexpr Eval_Table<int16_t> passed_bonus_white = From_Printed<int16_t>(
 
 inline constexpr Eval_Table<int8_t> king_middle_black = Mirrored(king_middle_white);
 inline constexpr Eval_Table<int8_t> king_end_black = Mirrored(king_end_white);
-inline constexpr Eval_Table<int8_t> pawn_centre_black = Mirrored(pawn_centre_white);
-inline constexpr Eval_Table<int8_t> pawn_kingside_black = Mirrored(pawn_kingside_white);
-inline constexpr Eval_Table<int8_t> pawn_queenside_black = Mirrored(pawn_queenside_white);
-inline constexpr Eval_Table<int8_t> pawn_end_black = Mirrored(pawn_end_white);
-inline constexpr Eval_Table<int16_t> passed_bonus_black = Mirrored(passed_bonus_white);

@@ -161,13 +161,6 @@ void Print_Root_Info(int32_t score, uint8_t depth, const PV_Record* record, uint
     Hold(line);
 }
 
-// Writes the score part on its own.
-void Print_Score_Part(int32_t score, uint8_t colour, uint8_t length) {
-    Line line{};
-    Append_Score(line, score, colour, length);
-    Emit(line);
-}
-
 // Reports a finished iteration with its whole line.
 bool Print_Iteration_Info(uint64_t nps, uint8_t depth, const PV_Record* record, int32_t score, uint8_t colour_move,
                           uint64_t nodes) {

@@ -23,5 +23,3 @@ enum class Suffix : uint8_t { None, Promotions, All_But_En_Passant };
 // Writes the move's text and a terminating zero into text (at least 6 bytes); returns its length.
 int Move_Text(Move m, Suffix suffix, char* text);
 
-// The score part shared by the root info line and the iteration line; length is the line's move count.
-void Print_Score_Part(int32_t score, uint8_t colour, uint8_t length);

@@ -133,10 +133,6 @@ TEST(SearchLines, CurrmoveIterationAndBestmove) {
               "info  nps 6600 depth 2 seldepth 2 score mate -2 nodes 66 pv e1g1 c3d4 \n");
 
     testing::internal::CaptureStdout();
-    Print_Score_Part(-997000, 0, 3);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), " score mate 3");
-
-    testing::internal::CaptureStdout();
     Print_Bestmove(PROMOTE_KNIGHT);
     Print_Bestmove(CASTLE);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "bestmove e7e8n\nbestmove e1g1\n");

@@ -53,13 +53,12 @@ class Session {
     };
     this.#worker.postMessage({ type: 'start', input: this.#input.buffer });
 
-    // The limit is for the start alone: once the engine has said who it is, the session lives on.
-    let connected = false;
-    const timer = delay(START_TIMEOUT_MS).then(() => {
-      if (!connected) this.close('failed', `The engine did not answer within ${START_TIMEOUT_MS / 1000} s of being started.`);
-    });
+    // Only the start has this limit; afterwards the heartbeat watches the engine.
+    const timer = setTimeout(() => {
+      this.close('failed', `The engine did not answer within ${START_TIMEOUT_MS / 1000} s of being started.`);
+    }, START_TIMEOUT_MS);
     try {
-      await Promise.race([this.uci.connected((line) => this.#input.write(`${line}\n`)).then(() => { connected = true; }), timer]);
+      await this.uci.connected((line) => this.#input.write(`${line}\n`)).finally(() => clearTimeout(timer));
       if (this.closed) return false;
       this.#heartbeat = setInterval(() => this.#beat(), HEARTBEAT_INTERVAL_MS);
       await this.uci.isReady();
@@ -192,8 +191,4 @@ export class Engine extends EventTarget {
     this.message = message;
     this.dispatchEvent(new CustomEvent('state', { detail: { state, message } }));
   }
-}
-
-function delay(milliseconds) {
-  return new Promise((resolve) => setTimeout(resolve, milliseconds));
 }
