@@ -21,9 +21,9 @@ export const MARKS = [
 // other work still reviews a game in a known time. The default reviews a game of 60 moves (121 positions) within
 // 121 × 0.35 s, about 42 s, and in well under that on an idle machine.
 export const EFFORTS = [
-  { value: 'quick', go: 'nodes 100000 movetime 200', label: 'Quick: 100,000 nodes a position, 0.2 s at most' },
-  { value: 'normal', go: 'nodes 300000 movetime 350', label: 'Normal: 300,000 nodes a position, 0.35 s at most' },
-  { value: 'deep', go: 'nodes 1000000 movetime 1500', label: 'Deep: 1,000,000 nodes a position, 1.5 s at most' },
+  { value: 'quick', go: 'nodes 100000 movetime 200', label: 'Quick: 100,000 nodes or 0.2 s a position' },
+  { value: 'normal', go: 'nodes 300000 movetime 350', label: 'Normal: 300,000 nodes or 0.35 s a position' },
+  { value: 'deep', go: 'nodes 1000000 movetime 1500', label: 'Deep: 1,000,000 nodes or 1.5 s a position' },
   { value: 'depth:8', go: 'depth 8', label: 'Depth 8' },
   { value: 'depth:10', go: 'depth 10', label: 'Depth 10 (slow in sharp positions)' },
   { value: 'movetime:1000', go: 'movetime 1000', label: '1 s a position' },

@@ -10,6 +10,8 @@ import {
 
 // Generous for a slow machine shared with other builds; the wait ends as soon as the review does.
 const REVIEW_MS = 60000;
+// Longer than the evaluation bar's slide to a new share.
+const BAR_SLIDE_MS = 500;
 
 // 1. e4 e5 2. Nf3 Qh4?? 3. Nxh4: Black puts its queen where the knight takes it.
 const HANGED_QUEEN = '1. e4 e5 2. Nf3 Qh4 3. Nxh4 *';
@@ -26,7 +28,13 @@ async function review(page, effort) {
   await page.waitForSelector('#review-state:text-matches("^Reviewed")', { timeout: REVIEW_MS });
 }
 
-// What the bar and the arrow show now, and what the analysis says they should.
+// chessground draws its shapes at the next frame: waits until the board shows this many arrows.
+function arrows(page, count) {
+  return page.waitForFunction((n) => document.querySelectorAll('#board svg.cg-shapes line').length === n, count,
+    { timeout: STATE_MS });
+}
+
+// What the bar shows now, and what the analysis says it and the arrow should show.
 function insight(page) {
   return page.evaluate(() => {
     const bar = document.querySelector('.eval-bar');
@@ -35,7 +43,6 @@ function insight(page) {
       text: bar.querySelector('.eval-bar-text').textContent,
       white: bar.querySelector('.eval-bar-white').style.height,
       idle: bar.hasAttribute('data-idle'),
-      arrows: document.querySelectorAll('#board svg.cg-shapes line').length,
       best: best && { move: best.pv[0], score: best.score },
     };
   });
@@ -56,7 +63,7 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
         await loadPgn(page, HANGED_QUEEN);
         await review(page, QUICK);
         assert.equal(await page.getAttribute('#mode-analyse', 'aria-selected'), 'true', 'the review runs on the analysis side');
-        assert.match(await page.textContent('#review-state'), /^Reviewed 6 positions in \d+\.\d s \(Quick: 100,000 nodes a position, 0\.2 s at most\)\.$/);
+        assert.match(await page.textContent('#review-state'), /^Reviewed 6 positions in \d+\.\d s \(Quick: 100,000 nodes or 0\.2 s a position\)\.$/);
         assert.equal(await page.isHidden('#review-progress'), true);
         const line = await page.getAttribute('#review-graph .graph-line', 'd');
         assert.equal(line.match(/[ML]/g).length, 6, `a point for each position: ${line}`);
@@ -71,9 +78,8 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
         assert.equal(await page.textContent('#review-summary tbody tr:nth-child(1) td[data-mark="blunder"]'), '0');
         assert.match(await page.textContent('.review .hint'), /inaccuracy \?! 5 points of 100 or more, a mistake \? 10, a blunder \?\? 15/);
         // The game's last position is a reviewed one: the bar and arrow show the review's findings there.
-        let shown = await insight(page);
-        assert.equal(shown.idle, false);
-        assert.equal(shown.arrows, 1);
+        await arrows(page, 1);
+        assert.equal((await insight(page)).idle, false);
         await page.locator('.review').scrollIntoViewIfNeeded();
         await shot(page, name);
 
@@ -81,8 +87,7 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
         await page.click('#review-marks .review-mark.blunder button');
         assert.equal(await page.evaluate(() => window.orlemTest.line().ply), 3);
         assert.equal(await page.getAttribute('#review-graph .graph-cursor', 'visibility'), 'visible');
-        shown = await insight(page);
-        assert.equal(shown.arrows, 1);
+        await arrows(page, 1);
         const graph = await page.locator('#review-graph svg').boundingBox();
         await page.mouse.click(graph.x + 2, graph.y + graph.height / 2);
         assert.equal(await page.evaluate(() => window.orlemTest.line().ply), 0, 'the graph\'s left edge is the start');
@@ -90,7 +95,7 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
         // The review is kept with the game: a reload brings both back.
         await page.reload();
         await engineReady(page, ENGINE_START_MS);
-        assert.match(await page.textContent('#review-state'), /^Reviewed \(Quick: 100,000 nodes a position, 0\.2 s at most\)\.$/);
+        assert.match(await page.textContent('#review-state'), /^Reviewed \(Quick: 100,000 nodes or 0\.2 s a position\)\.$/);
         assert.equal(await page.locator('#review-marks .review-mark.blunder').count(), 1);
         assert.deepEqual(errors, []);
       } finally {
@@ -131,10 +136,10 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
         await page.click('#mode-analyse');
         await page.click('#analysis-start');
         await page.waitForFunction(() => window.orlemTest.analysis.best?.depth >= 4, null, { timeout: STATE_MS });
+        await arrows(page, 1);
         let shown = await insight(page);
         assert.equal(shown.idle, false);
         assert.equal(shown.text, shown.best.score);
-        assert.equal(shown.arrows, 1);
         await shot(page, `evaluation-bar${suffix}`);
 
         // [position, bar's text, White's share, the mating move]
@@ -146,17 +151,19 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
           await setFen(page, fen);
           await page.waitForFunction((expected) => document.querySelector('.eval-bar-text').textContent === expected, text,
             { timeout: STATE_MS });
+          await arrows(page, 1);
           shown = await insight(page);
           assert.equal(shown.white, white);
           assert.equal(shown.best.move, mate);
-          assert.equal(shown.arrows, 1);
         }
         await page.evaluate(() => window.scrollTo(0, 0));
+        // The bar's share slides to its place; the picture is taken once it is there.
+        await page.waitForTimeout(BAR_SLIDE_MS);
         await shot(page, `evaluation-bar-mate${suffix}`);
         await page.click('#analysis-stop');
         await page.click('#mode-play');
-        shown = await insight(page);
-        assert.deepEqual([shown.idle, shown.arrows], [true, 0], 'back in the game, nothing is shown');
+        await arrows(page, 0);
+        assert.equal((await insight(page)).idle, true, 'back in the game, nothing is shown');
         assert.deepEqual(errors, []);
       } finally {
         await close();
