@@ -52,13 +52,15 @@ export function createGraph(container, { onPick }) {
     viewBox: `${-MARGIN} ${-MARGIN} ${GRAPH_WIDTH + 2 * MARGIN} ${GRAPH_HEIGHT + 2 * MARGIN}`, class: 'eval-graph', role: 'img',
     'aria-label': 'Evaluation graph of the game from White\'s side',
   });
-  const black = element('rect', { class: 'graph-black', width: GRAPH_WIDTH, height: GRAPH_HEIGHT });
+  // The part not reviewed yet is grey; the reviewed part is Black's colour under White's share.
+  const pending = element('rect', { class: 'graph-pending', width: GRAPH_WIDTH, height: GRAPH_HEIGHT });
+  const black = element('rect', { class: 'graph-black', width: 0, height: GRAPH_HEIGHT });
   const area = element('path', { class: 'graph-white' });
   const middle = element('line', { class: 'graph-middle', x1: 0, x2: GRAPH_WIDTH, y1: GRAPH_HEIGHT / 2, y2: GRAPH_HEIGHT / 2 });
   const line = element('path', { class: 'graph-line' });
   const cursor = element('line', { class: 'graph-cursor', y1: 0, y2: GRAPH_HEIGHT });
   const dots = element('g', { class: 'graph-dots' });
-  svg.append(black, area, middle, line, cursor, dots);
+  svg.append(pending, black, area, middle, line, cursor, dots);
   container.replaceChildren(svg);
   let count = 0;
 
@@ -75,6 +77,7 @@ export function createGraph(container, { onPick }) {
     count = total;
     const step = total > 1 ? GRAPH_WIDTH / (total - 1) : 0;
     const points = graphPoints(positions.map(positionExpected), step * Math.max(0, positions.length - 1));
+    black.setAttribute('width', points.length > 0 ? points[points.length - 1][0] : 0);
     area.setAttribute('d', areaPath(points));
     line.setAttribute('d', linePath(points));
     const shown = current !== null && current < positions.length;
