@@ -52,6 +52,10 @@ export function engineAnalyse(engine) {
 }
 
 export class ReviewPanel extends EventTarget {
+  // What stored() gave last, and the review read from it.
+  #keptRaw = undefined;
+  #kept = null;
+
   // container: an empty element the card is drawn in. hooks: line() gives the game's {fen, moves}; prepare()
   // makes the engine free for the review (resolves when it is); analyse({fen, moves, turn}, effort, signal)
   // resolves to {score, best} for the position (see review.js); pick(ply) shows the position after that many
@@ -67,9 +71,6 @@ export class ReviewPanel extends EventTarget {
     this.#build(container);
     this.render();
   }
-
-  #keptRaw = undefined;
-  #kept = null;
 
   // The review kept with the game, read once for each thing stored.
   get kept() {
