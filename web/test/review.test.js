@@ -6,7 +6,7 @@ import { describe, it } from 'node:test';
 import { expectedScore, scoreText, whiteScore } from '../src/score.js';
 import {
   BLUNDER_LOSS, INACCURACY_LOSS, MISTAKE_LOSS, countMarks, effortOf, judgeMoves, markFor, readReview,
-  reviewCovers, reviewGame,
+  reviewCovers, reviewGame, reviewedPosition,
 } from '../src/review.js';
 import { areaPath, graphPoints, linePath, positionAt } from '../src/graph.js';
 import { barView } from '../src/evalbar.js';
@@ -184,6 +184,20 @@ describe('a review', () => {
     ];
     for (const [line, covered] of cases) assert.equal(reviewCovers(review, line), covered, JSON.stringify(line));
     assert.equal(reviewCovers(null, cases[0][0]), false);
+  });
+
+  it('gives the reviewed position at the end of a line that follows the game, and none off it', () => {
+    const review = { fen: START, moves: ['e2e4', 'e7e5'], positions: ['start', 'after e4', 'after e5'] };
+    // [line from the start, the position found]
+    const cases = [
+      [[], 'start'], [['e2e4'], 'after e4'], [['e2e4', 'e7e5'], 'after e5'],
+      [['e2e4', 'e7e5', 'g1f3'], null], [['d2d4'], null], [['e2e4', 'c7c5'], null],
+    ];
+    for (const [moves, position] of cases) {
+      assert.equal(reviewedPosition(review, { fen: START, moves }), position, moves.join(' '));
+    }
+    assert.equal(reviewedPosition(review, { fen: '8/8/8/8/8/8/8/K6k w - - 0 1', moves: [] }), null);
+    assert.equal(reviewedPosition(null, { fen: START, moves: [] }), null);
   });
 
   it('is read back from storage as it was written, and refused when it is not one', async () => {
