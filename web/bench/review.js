@@ -3,7 +3,7 @@
 // through the PGN box and reviewed at an effort (the page's default if none is named), and the time the page
 // reports is printed. Not a test: a figure for the README, taken on the machine at hand.
 //
-//   node bench/review.js [EFFORT]     EFFORT as in the review's list, e.g. nodes:300000 or depth:8
+//   node bench/review.js [EFFORT]     EFFORT a value of the review's list: quick, normal, deep, depth:8, ...
 //   ORLEM_WEB_BUILD, ORLEM_CHROMIUM   the engine's build folder and the browser, as for the tests
 import fs from 'node:fs';
 import path from 'node:path';
