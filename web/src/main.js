@@ -10,11 +10,15 @@
 //                 depth}, nodes, speed)
 //     'move'      a move was made; detail {move (chess.js), by: 'engine' | 'person' | 'analysis'}
 //     'game'      the game in play was replaced (new game, FEN, PGN, kept game)
+//     'orientation'  the board was turned
 //   hooks.board.setShapes(shapes)   arrows on the board (chessground shapes)
 //   hooks.showPly(ply)              shows a position of the game (as a click in the move list)
 //   hooks.game()                    the game in play; its `annotations` object is kept with it between visits
 //   hooks.engine                    the engine (search, stop), for a search of its own while no analysis runs
 //   hooks.saveSoon()                keeps the state after a change of annotations
+//   hooks.setMode(mode)             goes to 'play' or 'analyse', as the tabs do
+//   hooks.analysis                  the analysis panel (stop)
+//   hooks.orientation()             the colour at the bottom of the board, 'w' or 'b'
 //   slots: #eval-bar-slot beside the board, #opening-slot under the move list, #review-slot in the side panel.
 import { Engine, EngineLost, MIN_HASH_MB, MAX_HASH_MB, DEFAULT_HASH_MB } from './engine.js';
 import { Game, COLOUR_WORDS, other } from './game.js';
@@ -25,6 +29,7 @@ import { MoveList } from './movelist.js';
 import { ask } from './dialog.js';
 import { moveInWords } from './speech.js';
 import * as store from './store.js';
+import { attachInsight } from './insight.js';
 
 const $ = (id) => document.getElementById(id);
 const SECONDS_PER_MINUTE = 60;
@@ -394,6 +399,7 @@ $('resume').addEventListener('click', () => play.resume());
 $('flip').addEventListener('click', () => {
   flipped = !flipped;
   render();
+  events.dispatchEvent(new Event('orientation'));
 });
 $('time-control').addEventListener('change', () => {
   const value = $('time-control').value;
@@ -661,10 +667,15 @@ import(new URL('../engine/orlem-version.js', import.meta.url).href).then(
 );
 
 // The page's parts, for the browser tests; a normal visit does not have them.
-const hooks = { events, board, showPly, game: () => play.game, engine, saveSoon };
+const hooks = {
+  events, board, showPly, game: () => play.game, engine, saveSoon, setMode, analysis,
+  orientation: () => boardView().orientation,
+};
+const insight = attachInsight(hooks, { bar: $('eval-bar-slot'), review: $('review-slot'), sound: $('sound') });
 if (new URLSearchParams(location.search).has('test')) {
   window.orlemTest = {
     hooks,
+    insight,
     engine,
     play,
     analysis,
