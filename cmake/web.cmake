@@ -52,3 +52,17 @@ if(ORLEM_E2E_TESTS)
   add_test(NAME e2e COMMAND "${ORLEM_E2E_TESTS}")
   set_tests_properties(e2e PROPERTIES ENVIRONMENT "ORLEM_TEST_ENGINE=${CMAKE_BINARY_DIR}/orlem.js")
 endif()
+
+# The engine for browsers without SharedArrayBuffer (the page's reduced mode): the same program, whose read of an
+# empty input suspends it until the page posts the next lines (Asyncify, web/engine/message-input.js). Only the
+# command loop's read can suspend; the search looks at its input without reading an empty one, so it is left
+# uninstrumented and runs at the full engine's speed.
+add_executable(orlem-reduced src/main.cpp)
+target_link_libraries(orlem-reduced PRIVATE orlem_cli orlem_uci)
+target_compile_definitions(orlem-reduced PRIVATE ORLEM_VERSION="${PROJECT_VERSION}")
+set_target_properties(orlem-reduced PROPERTIES OUTPUT_NAME orlem-engine-reduced)
+target_link_options(orlem-reduced PRIVATE ${web_link_options}
+  -sMODULARIZE=1 -sEXPORT_NAME=OrlemEngine -sENVIRONMENT=web,worker,node
+  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['Host_Read']" -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_REMOVE=['Poll_Input*']"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/engine/message-input.js")
+set_property(TARGET orlem-reduced APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/engine/message-input.js")

@@ -43,8 +43,9 @@ export function developmentRoutes(buildDir) {
   const web = WEB_DIR;
   const modules = path.join(web, 'node_modules');
   return {
-    '/': { dir: web, only: ['index.html', 'style.css', 'src/'] },
-    '/engine/': { dir: buildDir, only: ['orlem-engine.js', 'orlem-worker.js', 'orlem-channel.js'] },
+    '/': { dir: web, only: ['index.html', 'style.css', 'isolation-worker.js', 'src/'] },
+    '/engine/': { dir: buildDir, only: ['orlem-engine.js', 'orlem-engine-reduced.js', 'orlem-worker.js',
+      'orlem-channel.js'] },
     '/vendor/chessground/': {
       dir: path.join(modules, 'chessground'),
       rename: {

@@ -6,7 +6,9 @@
 //   {type: 'exit', status}   the engine ended   the thread ends with that exit code
 //   {type: 'error', message} it could not load  written to standard error, exit code 70
 // From the host, in a browser: {type: 'start', input: SharedArrayBuffer}; under Node, workerData.input and the
-// command line's arguments, workerData.arguments.
+// command line's arguments, workerData.arguments. A browser without SharedArrayBuffer starts it with
+// {type: 'start', input: null} and then posts the input as {type: 'input', bytes}; the worker then runs the
+// engine built for that (orlem-engine-reduced.js, which takes its input from Module.orlemGive).
 'use strict';
 (function () {
   const LINE_FEED = 10;
@@ -30,9 +32,11 @@
     };
   }
 
+  // Starts the engine; returns its Module object. Without an input ring the engine's own build supplies
+  // Module.orlemInput.
   function run(OrlemEngine, OrlemChannel, input, commandArguments, host) {
     // The engine's platform layer calls the reader's read, ready and wait as Module.orlemInput.
-    const reader = OrlemChannel.createReader(input);
+    const reader = input ? OrlemChannel.createReader(input) : undefined;
     const out = lineWriter(host.out);
     const err = lineWriter(host.err);
     let ended = false;
@@ -43,7 +47,7 @@
       err.flush();
       report();
     };
-    OrlemEngine({
+    const module = {
       arguments: commandArguments,
       orlemInput: reader,
       stdin: () => null,
@@ -55,25 +59,33 @@
         throw toThrow;
       },
       onAbort: (what) => end(() => host.fail(String(what))),
-    }).catch((error) => end(() => host.fail(String(error && error.message ? error.message : error))));
+    };
+    OrlemEngine(module).catch((error) => end(() => host.fail(String(error && error.message ? error.message : error))));
+    return module;
   }
 
   if (inBrowser) {
     self.onmessage = (event) => {
       if (!event.data || event.data.type !== 'start') return;
       self.onmessage = null;
+      const input = event.data.input;
       try {
-        importScripts('orlem-channel.js', 'orlem-engine.js');
+        importScripts('orlem-channel.js', input ? 'orlem-engine.js' : 'orlem-engine-reduced.js');
       } catch (error) {
         self.postMessage({ type: 'error', message: 'the engine could not be loaded: ' + error.message });
         return;
       }
-      run(self.OrlemEngine, self.OrlemChannel, event.data.input, [], {
+      const module = run(self.OrlemEngine, self.OrlemChannel, input, [], {
         out: (bytes) => self.postMessage({ type: 'output', bytes }, [bytes.buffer]),
         err: (bytes) => self.postMessage({ type: 'output', bytes, stream: 'stderr' }, [bytes.buffer]),
         exit: (status) => self.postMessage({ type: 'exit', status }),
         fail: (message) => self.postMessage({ type: 'error', message }),
       });
+      if (!input) {
+        self.onmessage = (message) => {
+          if (message.data && message.data.type === 'input') module.orlemGive(message.data.bytes);
+        };
+      }
     };
   } else {
     const fs = require('fs');

@@ -7,6 +7,9 @@ const CENTIPAWNS_PER_PAWN = 100;
 const NODES_PER_KILONODE = 1000;
 // Finished depths kept on screen, deepest first.
 const DEPTHS_SHOWN = 12;
+// In the reduced mode, where the engine cannot hear "stop", the analysis is a row of searches of this length;
+// each goes deeper than the one before through the hash table it leaves, and Stop waits for the current one.
+export const REDUCED_STEP_MS = 1000;
 
 // A score as the side to move sees it, turned to White's side: "+0.35", "-1.20", "#3" (White mates in 3 moves),
 // "#-2" (Black mates in 2). The engine counts mates in plies.
@@ -117,9 +120,12 @@ export class Analysis extends EventTarget {
     const { fen, moves } = this.game.line();
     const position = { fen: this.game.fen(), turn: this.game.turn() };
     try {
-      await this.engine.search({ fen, moves, go: 'infinite', onInfo: (info) => {
-        if (token === this.token) this.#onInfo(info, position);
-      } });
+      const go = this.engine.reduced ? `movetime ${REDUCED_STEP_MS}` : 'infinite';
+      do {
+        await this.engine.search({ fen, moves, go, onInfo: (info) => {
+          if (token === this.token) this.#onInfo(info, position);
+        } });
+      } while (this.engine.reduced && token === this.token && this.running);
     } catch (error) {
       if (!(error instanceof EngineLost)) throw error;
       if (token === this.token) this.running = false;
@@ -149,8 +155,10 @@ export class Analysis extends EventTarget {
       };
       if (info.final) {
         this.lastNps = info.nps;
-        this.finished.unshift(this.best);
-        this.finished.length = Math.min(this.finished.length, DEPTHS_SHOWN);
+        // A new step of the reduced mode starts again from the first depth: each of its rows replaces the row of
+        // its depth from the step before, and deeper rows of that step stay until this one reaches them.
+        const others = this.finished.filter((row) => row.depth !== this.best.depth);
+        this.finished = [this.best, ...others].sort((a, b) => b.depth - a.depth).slice(0, DEPTHS_SHOWN);
       }
     }
     this.#render();

@@ -1,6 +1,10 @@
 // The page's link to Orlem: one Web Worker running the WebAssembly engine, fed through the shared input ring,
 // spoken to in UCI. Searches run one at a time; a heartbeat ("isready", which the engine answers even while it
 // searches) tells a dead or hung worker from a busy one.
+//
+// In the reduced mode, for browsers without shared memory, the lines go to the worker as messages, which the
+// engine reads only between searches: it cannot hear "stop" or "isready" while it searches, so a search there
+// runs to its own end (a time per move, a clock, or a fixed time) and the heartbeat pauses meanwhile.
 
 const ENGINE_DIR = new URL('../engine/', import.meta.url);
 
@@ -65,8 +69,11 @@ export function parseInfo(line) {
 // or ends, 'line' for every line the engine writes.
 // States: 'loading', 'ready', 'failed' (could not load), 'lost' (ended, or stopped answering), 'unsupported'.
 export class Engine extends EventTarget {
-  constructor() {
+  // reduced: whether to start the engine of the reduced mode; refusal: why no engine can start here, if so.
+  constructor({ reduced = false, refusal = null } = {}) {
     super();
+    this.reduced = reduced;
+    this.refusal = refusal;
     this.state = 'loading';
     this.message = '';
     this.name = '';
@@ -77,32 +84,32 @@ export class Engine extends EventTarget {
   // Starts a worker (a new one each time; the old one, if any, is ended). Resolves when the engine is ready.
   async start() {
     this.#end();
-    if (!globalThis.crossOriginIsolated) {
-      this.#setState('unsupported', 'This page is not cross-origin isolated, so the engine cannot receive input. ' +
-        'It must be served with the headers "Cross-Origin-Opener-Policy: same-origin" and ' +
-        '"Cross-Origin-Embedder-Policy: require-corp" (README.txt beside the page says how).');
+    if (this.refusal !== null) {
+      this.#setState('unsupported', this.refusal);
       return false;
     }
     this.#setState('loading', 'Loading the engine…');
     const session = { worker: null, input: null, waiters: [], search: null, lock: Promise.resolve(),
       heartbeat: null, ping: null, uci: null, hashAnswer: null };
     this.session = session;
-    try {
-      await import(new URL('orlem-channel.js', ENGINE_DIR).href);
-    } catch (error) {
-      this.#fail(session, 'failed', `The engine's files could not be loaded (${error.message}).`);
-      return false;
+    if (!this.reduced) {
+      try {
+        await import(new URL('orlem-channel.js', ENGINE_DIR).href);
+      } catch (error) {
+        this.#fail(session, 'failed', `The engine's files could not be loaded (${error.message}).`);
+        return false;
+      }
+      if (this.session !== session) return false;
     }
-    if (this.session !== session) return false;
-    session.input = globalThis.OrlemChannel.createInput();
     const worker = new Worker(new URL('orlem-worker.js', ENGINE_DIR).href);
+    session.input = this.reduced ? messageInput(worker) : globalThis.OrlemChannel.createInput();
     session.worker = worker;
     worker.onmessage = (event) => this.#onMessage(session, event.data);
     worker.onerror = (event) => {
       event.preventDefault();
       this.#fail(session, 'failed', `The engine's worker could not be started${event.message ? ` (${event.message})` : ''}.`);
     };
-    worker.postMessage({ type: 'start', input: session.input.buffer });
+    worker.postMessage({ type: 'start', input: this.reduced ? null : session.input.buffer });
 
     const answered = new Promise((resolve, reject) => { session.uci = { resolve, reject }; });
     this.send('uci');
@@ -165,7 +172,7 @@ export class Engine extends EventTarget {
   async stop() {
     const session = this.session;
     if (!session) return;
-    if (session.search && !session.search.stopping) {
+    if (session.search && !session.search.stopping && !this.reduced) {
       session.search.stopping = true;
       this.send('stop');
     }
@@ -222,6 +229,8 @@ export class Engine extends EventTarget {
   #beat(session) {
     // While a new table is being set up the engine answers late by nature; setHash waits for it with its own limit.
     if (session.ping || session.hashAnswer || this.session !== session) return;
+    // In the reduced mode the engine reads nothing while it searches, so its answer would wait for the search.
+    if (this.reduced && session.search) return;
     session.ping = this.isReady().finally(() => { session.ping = null; }).catch(() => {});
   }
 
@@ -316,6 +325,17 @@ export class Engine extends EventTarget {
     this.message = message;
     this.dispatchEvent(new CustomEvent('state', { detail: { state, message } }));
   }
+}
+
+// The reduced mode's input: each line goes to the worker as a message.
+function messageInput(worker) {
+  const encoder = new TextEncoder();
+  return {
+    write(line) {
+      const bytes = encoder.encode(line);
+      worker.postMessage({ type: 'input', bytes }, [bytes.buffer]);
+    },
+  };
 }
 
 function delay(milliseconds) {

@@ -4,6 +4,7 @@ import { Engine, EngineLost, MIN_HASH_MB, MAX_HASH_MB } from './engine.js';
 import { Game, Play, COLOUR_WORDS, parseTimeControl } from './game.js';
 import { Analysis, lineToSan, showLine } from './analysis.js';
 import { createBoard } from './board.js';
+import './serving.js';
 
 const $ = (id) => document.getElementById(id);
 const SECONDS_PER_MINUTE = 60;
@@ -13,7 +14,15 @@ const TENTHS_BELOW_MS = 10 * MS_PER_SECOND;
 // How long "Copied" and similar notes stay.
 const NOTE_MS = 3000;
 
-const engine = new Engine();
+// What the way the page was served allows: the full engine, the reduced one, or none, and why. A page that is not
+// isolated first tries the service worker that isolates it, which reloads the page.
+const serving = globalThis.OrlemServing;
+let served = serving.assess(serving.environment(window));
+const reloading = served.problem === 'isolating' && await serving.isolate(window);
+if (served.problem === 'isolating') served = serving.assess(serving.environment(window, true));
+serving.settled(window);
+
+const engine = new Engine({ reduced: served.engine === 'reduced', refusal: served.engine ? null : served.message });
 const game = new Game();
 const play = new Play(game, engine);
 const analysis = new Analysis(game, engine, {
@@ -118,7 +127,7 @@ function renderEngine() {
   status.dataset.state = engine.state;
   if (engine.state === 'ready') {
     const doing = engine.searching ? (mode === 'analyse' ? 'analysing' : 'thinking') : 'ready';
-    status.textContent = `${engine.name} · ${doing}`;
+    status.textContent = `${engine.name} · ${doing}${engine.reduced ? ' · reduced mode' : ''}`;
     status.dataset.state = engine.searching ? 'busy' : 'ready';
   } else if (engine.state === 'loading') {
     status.textContent = 'Loading the engine…';
@@ -324,5 +333,8 @@ if (new URLSearchParams(location.search).has('test')) {
   };
 }
 
+const notice = $('serving-notice');
+notice.textContent = served.engine === 'reduced' ? served.message : '';
+notice.hidden = served.engine !== 'reduced';
 render();
-startEngine();
+if (!reloading) startEngine();
