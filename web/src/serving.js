@@ -82,6 +82,9 @@
   // The session's note that the page has already reloaded once to come under its service worker: a page that is
   // still not isolated after that reload does not try again, so that it never reloads in a loop.
   const TRIED_KEY = 'orlem-isolation-tried';
+  // How long the service worker may take to be registered and take control; a browser that refuses it without
+  // saying so (a blocked one never answers) leaves the page to go on without it after this.
+  const ISOLATION_TIMEOUT_MS = 10000;
 
   function isolationTried(global) {
     try {
@@ -100,9 +103,16 @@
       global.sessionStorage.setItem(TRIED_KEY, '1');
       const container = global.navigator.serviceWorker;
       const controlled = new Promise((resolve) => container.addEventListener('controllerchange', resolve));
-      await container.register('isolation-worker.js');
-      // Controlled already (by a worker that did not make the page isolated, or did not yet): one reload says.
-      if (!container.controller) await controlled;
+      const installed = (async () => {
+        await container.register('isolation-worker.js');
+        // Controlled already (by a worker that did not make the page isolated, or did not yet): one reload says.
+        if (!container.controller) await controlled;
+        return true;
+      })();
+      const late = new Promise((resolve) => setTimeout(() => resolve(false), ISOLATION_TIMEOUT_MS));
+      if (!await Promise.race([installed, late])) {
+        throw new Error(`it did not take control within ${ISOLATION_TIMEOUT_MS / 1000} s`);
+      }
       global.location.reload();
       return true;
     } catch (error) {
