@@ -60,7 +60,7 @@ export function mainTests({ name, open, reduced, shots }) {
     }
   });
 
-  it('answers a move within the chosen time', async () => {
+  it('answers a move at a time per move', async () => {
     const page = await open();
     try {
       await ready(page);

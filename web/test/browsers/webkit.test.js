@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { describe, before, after } from 'node:test';
-import { start, defaultBuildDir } from '../server.js';
+import { start, defaultBuildDir } from '../../server.js';
 import { mainTests } from './main-tests.js';
 import { newSession, startDisplay, startDriver } from './webdriver.js';
 
