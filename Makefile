@@ -3,7 +3,7 @@
 # environment picks the compiler; CMAKE_ARGS adds configure arguments; BUILD is the CMake build folder.
 EXE ?= orlem
 BUILD ?= build-make
-JOBS ?= 2
+JOBS ?= $(or $(ORLEM_JOBS),2)
 
 ifneq ($(filter command line environment,$(origin CXX)),)
 CMAKE_ARGS += -DCMAKE_CXX_COMPILER=$(CXX)

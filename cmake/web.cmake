@@ -8,9 +8,8 @@
 # which Node 18 and later cannot), a real exit with its status, and a memory that grows up to the 4 GiB
 # WebAssembly can address, so that the largest hash table can be asked for; malloc then reports a failure
 # instead of aborting, and the table keeps its old size. The file system is linked in although nothing opens a
-# file: through its devices the output reaches the host byte for byte (the engine's worker sets Module.stdout),
-# and the bench's silencing of standard output works; without it the runtime decodes each line as UTF-8 and drops
-# its line feed.
+# file: through its devices the output reaches the host byte for byte (the engine's worker sets Module.stdout);
+# without it the runtime decodes each line as UTF-8 and drops its line feed.
 set(web_link_options
   -sSINGLE_FILE=1
   -sEXIT_RUNTIME=1
@@ -36,7 +35,6 @@ configure_file("${CMAKE_SOURCE_DIR}/web/engine/cli.js" "${CMAKE_BINARY_DIR}/orle
 
 # Tests under Node: the search's signature, the engine's own tests (tests/wasm), and, when ORLEM_E2E_TESTS names
 # the end-to-end test program of a native tree, that same program driving this engine through its command.
-enable_testing()
 find_program(ORLEM_NODE node REQUIRED)
 set(ORLEM_E2E_TESTS "" CACHE FILEPATH "A native tree's test_e2e, to run against the WebAssembly engine")
 file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/orlem-bench"

@@ -6,10 +6,10 @@
 
 #include "board/board.h"
 #include "fuzz/harness.h"
+#include "outside/input.h"
 #include "search/limits.h"
 #include "text/text.h"
 #include "uci/go.h"
-#include "uci/input.h"
 #include "uci/loop.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "board/board.h"
 #include "makemove/perft.h"
-#include "uci/output.h"
+#include "outside/output.h"
 #include "uci/position.h"
 
 // The legal moves of the position a "position" line sets up, in coordinate text.

@@ -8,7 +8,7 @@
 #include "board/board.h"
 #include "makemove/colour_moves.h"
 #include "makemove/perft.h"
-#include "uci/output.h"
+#include "outside/output.h"
 
 namespace {
 

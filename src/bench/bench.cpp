@@ -1,16 +1,13 @@
 // The bench's positions and the run over them.
 #include "bench/bench.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "board/board.h"
 #include "hash/table.h"
-#include "platform/platform.h"
+#include "outside/output.h"
 #include "search/begin.h"
 #include "search/limits.h"
 #include "search/search.h"
@@ -55,23 +52,6 @@ constexpr const char* bench_positions[] = {
     "6k1/8/8/8/8/1r6/r7/5K2 w - - 0 1",
 };
 
-// The search writes its lines to standard output; the bench keeps them out of its own report.
-struct Silenced_Output {
-    int saved;
-    Silenced_Output() {
-        std::fflush(stdout);
-        saved = dup(1);
-        const int null = open(NULL_DEVICE, O_WRONLY);
-        dup2(null, 1);
-        close(null);
-    }
-    ~Silenced_Output() {
-        std::fflush(stdout);
-        dup2(saved, 1);
-        close(saved);
-    }
-};
-
 }  // namespace
 
 uint64_t Bench_Speed(const Bench_Totals& totals) { return static_cast<uint64_t>(totals.nodes / totals.seconds); }
@@ -89,11 +69,11 @@ Bench_Totals Run_Bench(int depth) {
         const std::string position = std::string("position fen ") + fen;
         const uint64_t visited_before = positions_visited;
         const auto start = std::chrono::steady_clock::now();
-        {
-            Silenced_Output silence;
-            Position_Command(&board, position.c_str());
-            Go_Command(&board, go.c_str());
-        }
+        // The search's lines stay out of the bench's own report.
+        Silence_Search_Output(true);
+        Position_Command(&board, position.c_str());
+        Go_Command(&board, go.c_str());
+        Silence_Search_Output(false);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const uint64_t nodes = search_guard.nodes_before;
         const uint64_t visited = positions_visited - visited_before;

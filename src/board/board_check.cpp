@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "board/board.h"
-#include "eval/minor_placement.h"
+#include "board/minor_placement.h"
 
 namespace {
 

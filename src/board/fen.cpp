@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "board/board.h"
-#include "eval/minor_placement.h"
+#include "board/minor_placement.h"
 #include "text/text.h"
 
 namespace {

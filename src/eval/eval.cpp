@@ -88,12 +88,6 @@ void Eval_Pieces(const Board* bitboard, int32_t* accumulator) {
     *accumulator += bitboard->minor_placement;
 }
 
-// Squares a rook reaches along its file: empty ones and the first enemy piece each way, never an own piece. The
-// evaluation counts a side's rooks all at once instead (Rook_Score), to the same sum.
-uint8_t Rook_File_Mobility(uint64_t occupancy, uint64_t own, uint8_t square) {
-    return static_cast<uint8_t>(Pop_Count(Rook_Attacks(square, occupancy) & file_mask[File_Of(square)] & ~own));
-}
-
 // Positional score from white's point of view, material excluded.
 int32_t Evaluate(const Board* bitboard) {
     // The pawn entry first: a new structure is scored out of line, and nothing else need be kept across that call.

@@ -14,4 +14,3 @@ void Eval_Kings(const Board* bitboard, uint8_t* white_king, uint8_t* black_king,
 void Eval_Pawns(int32_t* accumulator, const Board* bitboard, uint8_t white_king, uint8_t black_king,
                 uint16_t white_material, uint16_t black_material);
 void Eval_Pieces(const Board* bitboard, int32_t* accumulator);
-uint8_t Rook_File_Mobility(uint64_t occupancy, uint64_t own, uint8_t square);

@@ -19,29 +19,15 @@ template <Colour Us> struct Eval_Side;
 template <> struct Eval_Side<WHITE> {
     static constexpr int up = 8;
     static constexpr int flip = 0;
-    static constexpr const Square_Table& ahead = ray_north;
     static constexpr const Eval_Table<int8_t>& king_middle = king_middle_white;
     static constexpr const Eval_Table<int8_t>& king_end = king_end_white;
-    static constexpr const Eval_Table<int8_t>& knight = knight_white;
-    static constexpr const Eval_Table<int8_t>& pawn_centre = pawn_centre_white;
-    static constexpr const Eval_Table<int8_t>& pawn_kingside = pawn_kingside_white;
-    static constexpr const Eval_Table<int8_t>& pawn_queenside = pawn_queenside_white;
-    static constexpr const Eval_Table<int8_t>& pawn_end = pawn_end_white;
-    static constexpr const Eval_Table<int16_t>& passed_bonus = passed_bonus_white;
 };
 
 template <> struct Eval_Side<BLACK> {
     static constexpr int up = -8;
     static constexpr int flip = 56;
-    static constexpr const Square_Table& ahead = ray_south;
     static constexpr const Eval_Table<int8_t>& king_middle = king_middle_black;
     static constexpr const Eval_Table<int8_t>& king_end = king_end_black;
-    static constexpr const Eval_Table<int8_t>& knight = knight_black;
-    static constexpr const Eval_Table<int8_t>& pawn_centre = pawn_centre_black;
-    static constexpr const Eval_Table<int8_t>& pawn_kingside = pawn_kingside_black;
-    static constexpr const Eval_Table<int8_t>& pawn_queenside = pawn_queenside_black;
-    static constexpr const Eval_Table<int8_t>& pawn_end = pawn_end_black;
-    static constexpr const Eval_Table<int16_t>& passed_bonus = passed_bonus_black;
 };
 
 // The square seen from this side: g1 for white is g8 for black.

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "board/board.h"
-#include "eval/minor_placement.h"
+#include "board/minor_placement.h"
 #include "movegen/bits.h"
 #include "movegen/side.h"
 

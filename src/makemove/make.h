@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "board/board.h"
-#include "eval/minor_placement.h"
+#include "board/minor_placement.h"
 #include "makemove/board_edit.h"
 #include "movegen/bits.h"
 #include "movegen/move.h"

@@ -18,5 +18,3 @@ bool Input_Ready();
 // an idle engine for its next line. Returns nothing; the caller looks again.
 void Wait_For_Input(int milliseconds);
 
-// The name of the device that takes whatever is written to it and keeps nothing.
-extern const char* const NULL_DEVICE;

@@ -22,7 +22,6 @@ bool Poll_Standard_Input(int milliseconds) {
 
 }  // namespace
 
-const char* const NULL_DEVICE = "/dev/null";
 
 void Set_Up_Streams() { std::setvbuf(stdout, nullptr, _IOLBF, OUTPUT_BUFFER); }
 

@@ -19,7 +19,6 @@ EM_JS(void, Host_Wait, (int milliseconds), { Module.orlemInput.wait(milliseconds
 
 }  // namespace
 
-const char* const NULL_DEVICE = "/dev/null";
 
 void Set_Up_Streams() { std::setvbuf(stdout, nullptr, _IOLBF, OUTPUT_BUFFER); }
 

@@ -144,7 +144,6 @@ bool Pipe_Ready() {
 
 }  // namespace
 
-const char* const NULL_DEVICE = "NUL";
 
 void Set_Up_Streams() {
     // Binary: a line ends in a line feed alone, and every byte is written as it is (no carriage returns added).

@@ -27,12 +27,6 @@ void Sort_Captures(Move_List* list) {
     for (int i = 0; i + 1 < list->capture_count; ++i) Settle_Capture(list, i);
 }
 
-// Puts the ply's killers at start and start + 1, each where it occurs in the list.
-void Killers_To_Front(Move_List* list, uint8_t start, uint8_t ply) {
-    Bring_To(list, killer_1[ply], start);
-    Bring_To(list, killer_2[ply], start + 1);
-}
-
 // Puts the table's move first when the list holds it.
 void Hash_Move_To_Front(Move_List* list, Move hash_move) { Bring_To(list, hash_move, 0); }
 

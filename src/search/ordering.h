@@ -31,7 +31,6 @@ inline void Settle_Capture(Move_List* list, int i) {
 
 // All the passes: the captures by score, best first; equal scores keep no particular order.
 void Sort_Captures(Move_List* list);
-void Killers_To_Front(Move_List* list, uint8_t start, uint8_t ply);
 void Hash_Move_To_Front(Move_List* list, Move hash_move);
 void Place_Killers_And_Hash(Move_List* list, uint8_t start, Move first_killer, Move second_killer, bool has_hash,
                             Move hash_move);

@@ -1,6 +1,6 @@
 // Everything the search uses from outside itself, and nothing more: a look at the input during the search, the
 // wait for "stop" before an open-ended search answers, and the lines it writes. The front end implements it
-// (src/uci: input.cpp, poll.cpp, output.cpp, replies.cpp, built as the library orlem_outside below the search),
+// (src/outside: input.cpp, poll.cpp, output.cpp, replies.cpp, the library orlem_outside below the search),
 // so the search links to that and never to the command loop. The clock is the search's own (control.h).
 #pragma once
 

@@ -6,13 +6,13 @@
 
 #include "hash/table.h"
 #include "makemove/zobrist.h"
+#include "outside/input.h"
+#include "outside/replies.h"
 #include "platform/platform.h"
 #include "search/begin.h"
 #include "text/text.h"
 #include "uci/go.h"
-#include "uci/input.h"
 #include "uci/position.h"
-#include "uci/replies.h"
 
 namespace {
 

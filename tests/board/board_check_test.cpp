@@ -5,7 +5,7 @@
 #include <string>
 
 #include "board/board.h"
-#include "eval/tables.h"
+#include "board/minor_placement.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "engine_text.h"
 #include "legal_texts.h"
 #include "makemove/perft.h"
+#include "outside/output.h"
 #include "protocol_replies.h"
-#include "uci/output.h"
 #include "uci/position.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "eval/eval.h"
+#include "eval/reference_eval.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ uint64_t Squares(const std::string& names) {
     return set;
 }
 
+// The reference's rule for one rook; the evaluation counts all of a side's rooks at once, to the same sum.
 TEST(RookFileMobility, CountsEmptySquaresAndFirstEnemyAlongTheFile) {
     struct Row {
         const char* rook;
@@ -137,7 +139,7 @@ TEST(RookFileMobility, CountsEmptySquaresAndFirstEnemyAlongTheFile) {
         const uint64_t rook = Squares(r.rook);
         const uint64_t own = rook | Squares(r.own);
         const uint64_t occupancy = own | Squares(r.enemy);
-        EXPECT_EQ(Rook_File_Mobility(occupancy, own, static_cast<uint8_t>(std::countr_zero(rook))), r.expected)
+        EXPECT_EQ(reference_eval::File_Mobility(occupancy, own, std::countr_zero(rook)), r.expected)
             << r.rook << " own " << r.own << " enemy " << r.enemy;
     }
 }

@@ -7,11 +7,19 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/minor_placement.h"
 #include "eval/eval.h"
 #include "eval/tables.h"
 #include "movegen/bits.h"
 
 namespace reference_eval {
+
+// Black's pawn tables: the engine reads white's through the reflected square instead.
+inline constexpr Eval_Table<int8_t> pawn_centre_black = Mirrored(pawn_centre_white);
+inline constexpr Eval_Table<int8_t> pawn_kingside_black = Mirrored(pawn_kingside_white);
+inline constexpr Eval_Table<int8_t> pawn_queenside_black = Mirrored(pawn_queenside_white);
+inline constexpr Eval_Table<int8_t> pawn_end_black = Mirrored(pawn_end_white);
+inline constexpr Eval_Table<int16_t> passed_bonus_black = Mirrored(passed_bonus_white);
 
 inline constexpr int32_t FREE_FILE_STEP = 10;
 inline constexpr int32_t SHIELD_STEP = 20;

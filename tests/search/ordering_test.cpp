@@ -58,7 +58,7 @@ TEST(SortCaptures, ExchangeSortOfTheCapturePartOnly) {
     }
 }
 
-TEST(KillersToFront, EachKillerMovesToItsPlaceWhereItOccurs) {
+TEST(PlaceKillers, EachKillerMovesToItsPlaceWhereItOccurs) {
     struct Row { std::vector<Entry> in; uint8_t captures; Move k1, k2; uint8_t start; std::vector<Entry> out; };
     const Row rows[] = {
         {{{A, 0}, {B, 0}, {C, 0}, {D, 0}}, 0, C, D, 0, {{C, 0}, {D, 0}, {A, 0}, {B, 0}}},
@@ -76,9 +76,7 @@ TEST(KillersToFront, EachKillerMovesToItsPlaceWhereItOccurs) {
     };
     for (const Row& r : rows) {
         Move_List list = Make_List(r.in, r.captures);
-        killer_1[7] = r.k1;
-        killer_2[7] = r.k2;
-        Killers_To_Front(&list, r.start, 7);
+        Place_Killers_And_Hash(&list, r.start, r.k1, r.k2, false, C);
         EXPECT_EQ(Entries(list), r.out);
     }
 }
@@ -101,11 +99,8 @@ TEST(HashMoveToFront, FoundAnywhereItGoesFirst) {
 
 TEST(NodeOrder, HashMoveThenBestCaptureThenKillers) {
     Move_List list = Make_List({{A, 10}, {B, 20}, {C, 0}, {D, 0}, {E, 0}}, 2);
-    killer_1[3] = D;
-    killer_2[3] = E;
     Sort_Captures(&list);
-    Killers_To_Front(&list, 1, 3);
-    Hash_Move_To_Front(&list, C);
+    Place_Killers_And_Hash(&list, 1, D, E, true, C);
     EXPECT_EQ(Entries(list), (std::vector<Entry>{{C, 0}, {B, 20}, {D, 0}, {E, 0}, {A, 10}}));
     // A killer that is also the hash move ends first.
     Hash_Move_To_Front(&list, D);

@@ -10,7 +10,7 @@
 
 #include "board/board.h"
 #include "makemove/perft.h"
-#include "uci/output.h"
+#include "outside/output.h"
 #include "uci/position.h"
 #include "windows/engine_process.h"
 #include "engine_text.h"

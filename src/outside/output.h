@@ -15,10 +15,11 @@ extern uint8_t last_info_depth;
 // A score beyond this, seen from the side to move, is reported as a mate.
 inline constexpr int32_t MATE_THRESHOLD = 900000;
 
+// While silenced, the search's lines are dropped: the bench runs searches for their counts alone.
+void Silence_Search_Output(bool silence);
+
 enum class Suffix : uint8_t { None, Promotions, All_But_En_Passant };
 
 // Writes the move's text and a terminating zero into text (at least 6 bytes); returns its length.
 int Move_Text(Move m, Suffix suffix, char* text);
 
-// The score part shared by the root info line and the iteration line; length is the line's move count.
-void Print_Score_Part(int32_t score, uint8_t colour, uint8_t length);

@@ -1,5 +1,5 @@
 // The fixed replies, written the same whether the command loop answers or the input poll during a search.
-#include "uci/replies.h"
+#include "outside/replies.h"
 
 #include <cstdio>
 #include <cstdlib>

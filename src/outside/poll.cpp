@@ -2,11 +2,11 @@
 // is answered, kept for later, or turned into an event for the search.
 #include <cstdio>
 
+#include "outside/input.h"
+#include "outside/replies.h"
 #include "platform/platform.h"
 #include "search/outside.h"
 #include "text/text.h"
-#include "uci/input.h"
-#include "uci/replies.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Every line a search writes, and move words as coordinate text.
-#include "uci/output.h"
+#include "outside/output.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -30,8 +30,11 @@ struct Line {
 // A root report waiting for the line after it (see Print_Root_Info).
 Line held{};
 
+bool silenced = false;
+
 // Writes the line and flushes, so that the GUI sees it at once.
 void Send(const Line& line) {
+    if (silenced) return;
     std::fwrite(line.text, 1, line.length, stdout);
     std::fflush(stdout);
 }
@@ -158,13 +161,6 @@ void Print_Root_Info(int32_t score, uint8_t depth, const PV_Record* record, uint
     Hold(line);
 }
 
-// Writes the score part on its own.
-void Print_Score_Part(int32_t score, uint8_t colour, uint8_t length) {
-    Line line{};
-    Append_Score(line, score, colour, length);
-    Emit(line);
-}
-
 // Reports a finished iteration with its whole line.
 bool Print_Iteration_Info(uint64_t nps, uint8_t depth, const PV_Record* record, int32_t score, uint8_t colour_move,
                           uint64_t nodes) {
@@ -179,6 +175,8 @@ bool Print_Iteration_Info(uint64_t nps, uint8_t depth, const PV_Record* record, 
     return e > MATE_THRESHOLD || e < -MATE_THRESHOLD;
 }
 
+void Silence_Search_Output(bool silence) { silenced = silence; }
+
 void Flush_Lines() {
     if (held.length == 0) return;
     Send(held);
@@ -188,6 +186,7 @@ void Flush_Lines() {
 // Writes a fixed text as it is.
 void Print_Text(const char* text) {
     Flush_Lines();
+    if (silenced) return;
     std::fputs(text, stdout);
     std::fflush(stdout);
 }

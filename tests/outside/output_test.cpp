@@ -1,5 +1,5 @@
 // The search's output lines and the text of move words, byte for byte.
-#include "uci/output.h"
+#include "outside/output.h"
 
 #include <gtest/gtest.h>
 
@@ -131,10 +131,6 @@ TEST(SearchLines, CurrmoveIterationAndBestmove) {
     EXPECT_TRUE(Print_Iteration_Info((uint64_t{1} << 32) + 6600, 2, &mated, 998000, 0, 66));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "info  nps 6600 depth 2 seldepth 2 score mate -2 nodes 66 pv e1g1 c3d4 \n");
-
-    testing::internal::CaptureStdout();
-    Print_Score_Part(-997000, 0, 3);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), " score mate 3");
 
     testing::internal::CaptureStdout();
     Print_Bestmove(PROMOTE_KNIGHT);

@@ -1,6 +1,6 @@
 // Standard input through the process's own buffer: lines for the command loop, a non-blocking look for the poll.
 // The system's side of both sits behind the platform layer.
-#include "uci/input.h"
+#include "outside/input.h"
 
 #include <cstring>
 #include <deque>

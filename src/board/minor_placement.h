@@ -7,7 +7,45 @@
 #include <cstdint>
 
 #include "board/board.h"
-#include "eval/tables.h"
+#include "board/square_table.h"
+
+// clang-format off
+// White's bishop earns 10 on h5, h6 and h7; black's earns nothing on those squares.
+inline constexpr Eval_Table<int8_t> bishop_white = From_Printed<int8_t>({
+    11,  0,  0,  0,  0,  0,  0, 11,
+     0, 13, 11, 11, 11, 11, 13, 10,
+     0, 11, 12, 12, 12, 12, 11, 10,
+     0, 12, 13, 14, 14, 13, 12, 10,
+     0, 12, 13, 14, 14, 13, 12,  0,
+     0, 11, 12, 12, 12, 12, 11,  0,
+     0, 13, 11, 11, 11, 11, 13,  0,
+    11,  0,  0,  0,  0,  0,  0, 11,
+});
+
+inline constexpr Eval_Table<int8_t> bishop_black = From_Printed<int8_t>({
+    11,  0,  0,  0,  0,  0,  0, 11,
+     0, 13, 11, 11, 11, 11, 13,  0,
+     0, 11, 12, 12, 12, 12, 11,  0,
+     0, 12, 13, 14, 14, 13, 12,  0,
+     0, 12, 13, 14, 14, 13, 12,  0,
+     0, 11, 12, 12, 12, 12, 11,  0,
+     0, 13, 11, 11, 11, 11, 13,  0,
+    11,  0,  0,  0,  0,  0,  0, 11,
+});
+
+inline constexpr Eval_Table<int8_t> knight_white = From_Printed<int8_t>({
+    11, 11, 11, 11, 11, 11, 11, 11,
+    11, 12, 12, 12, 12, 12, 12, 11,
+    11, 12, 13, 13, 13, 13, 12, 11,
+    11, 12, 13, 14, 14, 13, 12, 11,
+     0, 11, 12, 13, 13, 12, 11,  0,
+     0, 11, 12, 12, 12, 12, 11,  0,
+     0, 11, 11, 11, 11, 11, 11,  0,
+     0,  0,  0,  0,  0,  0,  0,  0,
+});
+// clang-format on
+
+inline constexpr Eval_Table<int8_t> knight_black = Mirrored(knight_white);
 
 namespace minor_placement {
 
