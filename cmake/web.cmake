@@ -1,8 +1,11 @@
-# The WebAssembly build, for a browser and for Node (README, "In a browser").
-#   orlem-engine.js   the engine, its WebAssembly inside, as a factory (OrlemEngine) for a worker to start
+# The WebAssembly build, for a browser and for Node (README, "In a browser"). Every program is an ES module.
+#   orlem-engine.js   the engine, its WebAssembly inside, as a factory (the module's default export) for a worker
+#   orlem-engine-reduced.js   the same, fed by messages, for browsers without SharedArrayBuffer (below)
 #   orlem-worker.js   the worker that runs it, in a browser or under Node; orlem-channel.js, its input ring
 #   orlem.js          the engine as a command: node orlem.js speaks UCI on standard input and output
 #   orlem-bench.js, orlem-perft.js   the tools, run with node
+#   orlem-version.js  the project's version, for the page
+# The page's bundle takes its engine files from here; web/manifest.json names them, and the sources copied here.
 
 # Shared by every program: one file each (the WebAssembly inlined, so that no loader has to fetch a file path,
 # which Node 18 and later cannot), a real exit with its status, and a memory that grows up to the 4 GiB
@@ -18,20 +21,38 @@ set(web_link_options
   -sABORTING_MALLOC=0
   -sFORCE_FILESYSTEM=1)
 
+# Emscripten's runtime under Node reads files with require and __dirname, which an ES module lacks: this piece,
+# put before the output and outside it, gives it both.
+set(web_node_runtime "${CMAKE_SOURCE_DIR}/web/engine/node-runtime.js")
+
 set_target_properties(orlem PROPERTIES OUTPUT_NAME orlem-engine)
 target_link_options(orlem PRIVATE ${web_link_options}
-  -sMODULARIZE=1 -sEXPORT_NAME=OrlemEngine -sENVIRONMENT=web,worker,node)
+  -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=OrlemEngine -sENVIRONMENT=web,worker,node
+  "SHELL:--extern-pre-js ${web_node_runtime}")
+set_property(TARGET orlem APPEND PROPERTY LINK_DEPENDS "${web_node_runtime}")
 foreach(tool ${tool_sources})
   get_filename_component(tool ${tool} NAME_WE)
   target_link_options(orlem-${tool} PRIVATE ${web_link_options} -sENVIRONMENT=node
-    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/engine/tool-input.js")
-  set_property(TARGET orlem-${tool} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/engine/tool-input.js")
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/engine/tool-input.js" "SHELL:--extern-pre-js ${web_node_runtime}")
+  set_property(TARGET orlem-${tool} APPEND PROPERTY LINK_DEPENDS
+    "${CMAKE_SOURCE_DIR}/web/engine/tool-input.js" "${web_node_runtime}")
 endforeach()
 
-foreach(piece channel worker)
-  configure_file("${CMAKE_SOURCE_DIR}/web/engine/${piece}.js" "${CMAKE_BINARY_DIR}/orlem-${piece}.js" COPYONLY)
+# The engine's pieces written in JavaScript, as the manifest names them; and Node is told that the .js files here
+# are ES modules.
+file(READ "${CMAKE_SOURCE_DIR}/web/manifest.json" web_manifest)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/manifest.json")
+string(JSON web_engine_count LENGTH "${web_manifest}" engine)
+math(EXPR web_engine_last "${web_engine_count} - 1")
+foreach(index RANGE ${web_engine_last})
+  string(JSON web_piece MEMBER "${web_manifest}" engine ${index})
+  string(JSON web_source GET "${web_manifest}" engine "${web_piece}")
+  string(REPLACE "{root}" "${CMAKE_SOURCE_DIR}" web_source "${web_source}")
+  configure_file("${web_source}" "${CMAKE_BINARY_DIR}/${web_piece}" COPYONLY)
 endforeach()
-configure_file("${CMAKE_SOURCE_DIR}/web/engine/cli.js" "${CMAKE_BINARY_DIR}/orlem.js" COPYONLY)
+file(WRITE "${CMAKE_BINARY_DIR}/package.json" "{ \"type\": \"module\" }\n")
+# The page names the engine with the project's version, which it reads from here.
+file(WRITE "${CMAKE_BINARY_DIR}/orlem-version.js" "export const VERSION = '${PROJECT_VERSION}';\n")
 
 # Tests under Node: the search's signature, the engine's own tests (tests/wasm), and, when ORLEM_E2E_TESTS names
 # the end-to-end test program of a native tree, that same program driving this engine through its command.
@@ -60,7 +81,8 @@ target_link_libraries(orlem-reduced PRIVATE orlem_cli orlem_uci)
 target_compile_definitions(orlem-reduced PRIVATE ORLEM_VERSION="${PROJECT_VERSION}")
 set_target_properties(orlem-reduced PROPERTIES OUTPUT_NAME orlem-engine-reduced)
 target_link_options(orlem-reduced PRIVATE ${web_link_options}
-  -sMODULARIZE=1 -sEXPORT_NAME=OrlemEngine -sENVIRONMENT=web,worker,node
+  -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=OrlemEngine -sENVIRONMENT=web,worker,node
   -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['Host_Read']" -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_REMOVE=['Poll_Input*']"
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/engine/message-input.js")
-set_property(TARGET orlem-reduced APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/engine/message-input.js")
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/engine/message-input.js" "SHELL:--extern-pre-js ${web_node_runtime}")
+set_property(TARGET orlem-reduced APPEND PROPERTY LINK_DEPENDS
+  "${CMAKE_SOURCE_DIR}/web/engine/message-input.js" "${web_node_runtime}")

@@ -2,15 +2,16 @@
 // The page's own server for development and tests: static files on 127.0.0.1 with the headers that make the page
 // cross-origin isolated, which the engine's shared input ring needs.
 //
-//   node server.js                 serves this folder, the engine from ORLEM_WEB_BUILD (default ../build-web)
-//                                  and the board and rules libraries from node_modules, under the same paths as
-//                                  the static bundle that scripts/package-web makes
+//   node server.js                 serves the files of manifest.json: the page from this folder, the engine from
+//                                  ORLEM_WEB_BUILD (default ../build-web) and the board and rules libraries from
+//                                  node_modules, under the same paths as the bundle that scripts/package-web makes
 //   node server.js --static DIR    serves one folder as it is (an unpacked bundle)
 //   PORT=N                         the port to try first (default 8080; a free one is taken if it is in use)
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { bundleFiles } from './manifest.js';
 
 const WEB_DIR = path.dirname(fileURLToPath(import.meta.url));
 
@@ -37,37 +38,19 @@ const MIME_TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-// URL prefix -> folder. The longest matching prefix wins, so '/' is the fallback. The vendor paths name only the
-// files the page uses, the same ones scripts/package-web copies.
+// The bundle's files as the manifest names them, served where the bundle has them, so that the page's import map
+// holds for both.
 export function developmentRoutes(buildDir) {
-  const web = WEB_DIR;
-  const modules = path.join(web, 'node_modules');
-  return {
-    '/': { dir: web, only: ['index.html', 'style.css', 'isolation-worker.js', 'src/'] },
-    '/engine/': { dir: buildDir, only: ['orlem-engine.js', 'orlem-engine-reduced.js', 'orlem-worker.js',
-      'orlem-channel.js'] },
-    '/vendor/chessground/': {
-      dir: path.join(modules, 'chessground'),
-      rename: {
-        'chessground.min.js': 'dist/chessground.min.js',
-        'chessground.base.css': 'assets/chessground.base.css',
-        'chessground.brown.css': 'assets/chessground.brown.css',
-        'chessground.cburnett.css': 'assets/chessground.cburnett.css',
-        'LICENSE': 'LICENSE',
-      },
-    },
-    '/vendor/chess.js/': {
-      dir: path.join(modules, 'chess.js'),
-      rename: { 'chess.js': 'dist/esm/chess.js', 'LICENSE': 'LICENSE' },
-    },
-  };
+  return bundleFiles(buildDir);
 }
 
+// One folder served as it is.
 function staticRoutes(dir) {
-  return { '/': { dir } };
+  return { '': `${dir}${path.sep}` };
 }
 
-// The file a URL path names under the routes, or null. Nothing outside a route's folder is ever reached.
+// The file a URL path names under the routes (URL path without its leading "/" -> file, or folder for a path
+// ending in "/"), or null. Nothing outside a route's folder is ever reached.
 export function resolve(routes, urlPath) {
   let decoded;
   try {
@@ -75,20 +58,18 @@ export function resolve(routes, urlPath) {
   } catch {
     return null;
   }
-  if (decoded.includes('\0')) return null;
+  if (decoded.includes('\0') || !decoded.startsWith('/')) return null;
   if (decoded.endsWith('/')) decoded += 'index.html';
-  const prefix = Object.keys(routes)
-    .filter((p) => decoded.startsWith(p))
+  const wanted = path.posix.normalize(decoded.slice(1));
+  if (wanted.startsWith('..')) return null;
+  if (Object.hasOwn(routes, wanted) && !wanted.endsWith('/')) return routes[wanted];
+  const folder = Object.keys(routes)
+    .filter((prefix) => (prefix === '' || prefix.endsWith('/')) && wanted.startsWith(prefix))
     .sort((a, b) => b.length - a.length)[0];
-  if (prefix === undefined) return null;
-  const route = routes[prefix];
-  const rest = path.posix.normalize(decoded.slice(prefix.length));
-  if (rest.startsWith('..') || path.posix.isAbsolute(rest)) return null;
-  if (route.rename) return route.rename[rest] ? path.join(route.dir, route.rename[rest]) : null;
-  if (route.only && !route.only.some((allowed) => (allowed.endsWith('/') ? rest.startsWith(allowed) : rest === allowed))) {
-    return null;
-  }
-  return path.join(route.dir, rest);
+  if (folder === undefined) return null;
+  const rest = wanted.slice(folder.length);
+  if (rest === '' || rest.startsWith('..') || path.posix.isAbsolute(rest)) return null;
+  return path.join(routes[folder], rest);
 }
 
 function createServer(routes) {

@@ -100,7 +100,7 @@ test('an engine that waits for its input, idle or after an open-ended search, do
 test('an engine that cannot be loaded fails with a message, not in silence', () => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'orlem-web-'));
   try {
-    for (const file of ['orlem.js', 'orlem-worker.js', 'orlem-channel.js']) {
+    for (const file of ['orlem.js', 'orlem-worker.js', 'orlem-channel.js', 'package.json']) {
       fs.copyFileSync(path.join(build, file), path.join(folder, file));
     }
     fs.writeFileSync(path.join(folder, 'orlem-engine.js'), 'throw new Error("not an engine");\n');
@@ -120,7 +120,7 @@ test('an engine that cannot be loaded fails with a message, not in silence', () 
 function reducedSession(input, commandArguments = []) {
   const worker = new Worker(`
     const { parentPort, workerData } = require('node:worker_threads');
-    const factory = require(workerData.engine);
+    const { pathToFileURL } = require('node:url');
     const bytes = [];
     let reported = false;
     const report = (status) => {
@@ -139,7 +139,6 @@ function reducedSession(input, commandArguments = []) {
       },
       onAbort: (what) => parentPort.postMessage({ error: String(what) }),
     };
-    factory(module);
     const messages = workerData.lines.map((line) => Buffer.from(line, 'latin1'));
     // The engine runs inside the give until it wants its next line, and ends there by throwing its exit.
     const giveNext = () => {
@@ -151,7 +150,10 @@ function reducedSession(input, commandArguments = []) {
       }
       if (messages.length > 0) setImmediate(giveNext);
     };
-    if (messages.length > 0) setImmediate(giveNext);
+    import(pathToFileURL(workerData.engine).href).then(({ default: factory }) => {
+      factory(module);
+      if (messages.length > 0) setImmediate(giveNext);
+    });
   `, {
     eval: true,
     workerData: { engine: path.join(build, 'orlem-engine-reduced.js'), arguments: commandArguments,

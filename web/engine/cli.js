@@ -3,13 +3,11 @@
 // the native engine, takes the same arguments (bench, --help, --version), and ends with its exit status.
 // Standard input is passed on to the engine's worker thread through the shared ring as it arrives, so that the
 // engine sees each line while it searches.
-'use strict';
-const path = require('path');
-const { Worker } = require('worker_threads');
-const { createInput } = require(path.join(__dirname, 'orlem-channel.js'));
+import { Worker } from 'node:worker_threads';
+import { createInput } from './orlem-channel.js';
 
 const input = createInput();
-const worker = new Worker(path.join(__dirname, 'orlem-worker.js'), {
+const worker = new Worker(new URL('./orlem-worker.js', import.meta.url), {
   workerData: { input: input.buffer, arguments: process.argv.slice(2) },
 });
 process.stdin.on('data', (chunk) => input.write(new Uint8Array(chunk)));

@@ -1,10 +1,10 @@
-// The analysis panel: "go infinite" on the board's position, with the live depth, the score from White's side,
-// the principal variation in SAN, the nodes and the speed of the last finished depth. A new position restarts it.
+// The analysis panel's pieces: the score from White's side, the line in SAN, and the panel itself.
 import { Chess } from 'chess.js';
 import { EngineLost } from './engine.js';
 
 const CENTIPAWNS_PER_PAWN = 100;
 const NODES_PER_KILONODE = 1000;
+const MS_PER_SECOND = 1000;
 // Finished depths kept on screen, deepest first.
 const DEPTHS_SHOWN = 12;
 // In the reduced mode, where the engine cannot hear "stop", the analysis is a row of searches of this length;
@@ -23,6 +23,17 @@ export function formatScore(score, turn) {
   }
   const pawns = (score.cp * sign) / CENTIPAWNS_PER_PAWN;
   return `${pawns > 0 ? '+' : pawns < 0 ? '-' : ''}${Math.abs(pawns).toFixed(2)}`;
+}
+
+// A score as the side to move sees it, turned to White's side: {cp} in centipawns or {mate} in moves, positive
+// when White is better.
+export function whiteView(score, turn) {
+  const sign = turn === 'w' ? 1 : -1;
+  if (score.mate !== undefined) {
+    const plies = score.mate * sign;
+    return { mate: plies === 0 ? 0 : Math.sign(plies) * Math.ceil(Math.abs(plies) / 2) };
+  }
+  return { cp: score.cp * sign };
 }
 
 // A line of UCI moves from a position, in SAN with move numbers; it ends early at a move that is not legal.
@@ -62,11 +73,23 @@ function formatCount(n) {
   return n === undefined ? '–' : n.toLocaleString('en-US');
 }
 
+// The engine stops deepening by itself after a depth that found a mate, or at its deepest depth; under "go
+// infinite" it then only waits for "stop". Either ends what there is to show.
+const DEEPEST_DEPTH = 50;
+
+function searchFinished(info) {
+  return info.final && (info.score?.mate !== undefined || info.depth >= DEEPEST_DEPTH);
+}
+
+// The analysis panel: "go infinite" on the shown position, with the live depth, the score from White's side, the
+// principal variation in SAN, the nodes searched since the analysis began and the speed over that time. A new
+// position restarts it. Events: 'change' after every redraw, with the best line so far as this.best.
 export class Analysis extends EventTarget {
-  // elements: {depth, score, nodes, nps, pv, lines, state, start, stop}
-  constructor(game, engine, elements) {
+  // position(): {fen, moves, turn, over} of the position to analyse ("position fen FEN moves MOVES", the side to
+  // move there, whether the game is over there). elements: {depth, score, nodes, nps, pv, lines, state, start, stop}
+  constructor(position, engine, elements) {
     super();
-    this.game = game;
+    this.position = position;
     this.engine = engine;
     this.el = elements;
     this.running = false;
@@ -92,7 +115,7 @@ export class Analysis extends EventTarget {
     this.#render();
   }
 
-  // The board's position changed: a running analysis begins again on the new one.
+  // The shown position changed: a running analysis begins again on the new one.
   positionChanged() {
     this.#clear();
     if (this.running) this.#restart();
@@ -112,20 +135,22 @@ export class Analysis extends EventTarget {
     this.#render();
     await this.engine.stop().catch(() => {});
     if (token !== this.token || !this.running) return;
-    if (this.game.over()) {
+    const position = this.position();
+    if (position.over) {
       this.running = false;
       this.#render();
       return;
     }
-    const { fen, moves } = this.game.line();
-    const position = { fen: this.game.fen(), turn: this.game.turn() };
+    const { fen, moves } = position;
+    const shown = { fen: position.shownFen, turn: position.turn };
+    this.started = performance.now();
     try {
       const go = this.engine.reduced ? `movetime ${REDUCED_STEP_MS}` : 'infinite';
       do {
         await this.engine.search({ fen, moves, go, onInfo: (info) => {
-          if (token === this.token) this.#onInfo(info, position);
+          if (token === this.token) this.#onInfo(info, shown);
         } });
-      } while (this.engine.reduced && token === this.token && this.running);
+      } while (this.engine.reduced && token === this.token && this.running && !this.done);
     } catch (error) {
       if (!(error instanceof EngineLost)) throw error;
       if (token === this.token) this.running = false;
@@ -136,30 +161,59 @@ export class Analysis extends EventTarget {
   #clear() {
     this.live = { depth: undefined, currmove: undefined, currmovenumber: undefined };
     this.best = null;
-    this.lastNps = undefined;
     this.finished = [];
+    // The engine counts the nodes of each depth apart: the total is those of the finished depths and the count
+    // of the one in progress.
+    this.finishedNodes = 0;
+    this.depthNodes = 0;
+    this.started = null;
+    this.done = false;
+  }
+
+  // Nodes searched since the analysis began, and the speed over that time (nodes a second), or undefined.
+  get nodes() {
+    return this.best ? this.finishedNodes + this.depthNodes : undefined;
+  }
+
+  get speed() {
+    if (this.nodes === undefined || this.started === null) return undefined;
+    const seconds = (performance.now() - this.started) / MS_PER_SECOND;
+    return seconds > 0 ? this.nodes / seconds : undefined;
   }
 
   #onInfo(info, position) {
-    if (info.depth !== undefined) this.live.depth = info.depth;
+    if (info.depth !== undefined && !this.done) this.live.depth = info.depth;
     if (info.currmove !== undefined) {
       this.live.currmove = info.currmove;
       this.live.currmovenumber = info.currmovenumber;
+    }
+    if (info.nodes !== undefined) {
+      if (info.final) {
+        this.finishedNodes += info.nodes;
+        this.depthNodes = 0;
+      } else {
+        this.depthNodes = info.nodes;
+      }
     }
     if (info.score !== undefined && info.pv !== undefined) {
       this.best = {
         depth: info.depth,
         score: formatScore(info.score, position.turn),
+        whiteScore: whiteView(info.score, position.turn),
         nodes: info.nodes,
+        pv: info.pv,
         san: lineToSan(position.fen, info.pv),
       };
       if (info.final) {
-        this.lastNps = info.nps;
         // A new step of the reduced mode starts again from the first depth: each of its rows replaces the row of
         // its depth from the step before, and deeper rows of that step stay until this one reaches them.
         const others = this.finished.filter((row) => row.depth !== this.best.depth);
         this.finished = [this.best, ...others].sort((a, b) => b.depth - a.depth).slice(0, DEPTHS_SHOWN);
       }
+    }
+    if (searchFinished(info)) {
+      this.done = true;
+      this.live.depth = info.depth;
     }
     this.#render();
   }
@@ -167,15 +221,17 @@ export class Analysis extends EventTarget {
   #render() {
     const el = this.el;
     const best = this.best;
-    el.state.textContent = this.running ? 'Analysing…'
-      : this.game.over() ? 'The game is over' : best ? 'Stopped' : 'Not running';
-    el.state.dataset.state = this.running ? 'running' : 'stopped';
+    const state = this.running ? (this.done ? 'done' : 'running') : 'stopped';
+    el.state.textContent = state === 'done' ? `Done · depth ${this.live.depth}` : state === 'running' ? 'Analysing…'
+      : this.position().over ? 'The game is over' : best ? 'Stopped' : 'Not running';
+    el.state.dataset.state = state;
     el.start.disabled = this.running;
     el.stop.disabled = !this.running;
     el.depth.textContent = this.live.depth === undefined ? '–' : String(this.live.depth);
     el.score.textContent = best ? best.score : '–';
-    el.nodes.textContent = formatCount(best ? best.nodes : undefined);
-    el.nps.textContent = this.lastNps === undefined ? '–' : `${formatCount(Math.round(this.lastNps / NODES_PER_KILONODE))} kn/s`;
+    el.nodes.textContent = formatCount(this.nodes);
+    const speed = this.speed;
+    el.nps.textContent = speed === undefined ? '–' : `${formatCount(Math.round(speed / NODES_PER_KILONODE))} kn/s`;
     showLine(el.pv, best ? best.san : '');
     el.lines.replaceChildren(...this.finished.map((line) => {
       const row = document.createElement('tr');

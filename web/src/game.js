@@ -1,66 +1,87 @@
-// The game: the moves played so far (chess.js keeps the rules), how it ended, and a game against Orlem with its
-// time control and clocks.
+// A game: the moves from a starting position (chess.js keeps the rules), its PGN headers, and how it ended. The
+// same class holds a line being analysed. Listeners of 'change' redraw.
 import { Chess, DEFAULT_POSITION, validateFen } from 'chess.js';
-import { EngineLost } from './engine.js';
 
 export const COLOUR_WORDS = { w: 'White', b: 'Black' };
-const other = (colour) => (colour === 'w' ? 'b' : 'w');
-const MS_PER_SECOND = 1000;
-const MS_PER_MINUTE = 60 * MS_PER_SECOND;
-// How often a running clock is redrawn and checked for a fallen flag.
-const CLOCK_TICK_MS = 100;
+export const other = (colour) => (colour === 'w' ? 'b' : 'w');
 
-// The moves from a starting position, and how the game ended when it has. Listeners of 'change' redraw.
 export class Game extends EventTarget {
-  constructor() {
+  // The rules at the end of the moves, and at the last position asked for by chessAt (built again on demand).
+  #chess;
+  #at = { ply: -1, chess: null };
+
+  constructor(fen = DEFAULT_POSITION) {
     super();
-    this.chess = new Chess();
-    this.forfeit = null;
+    this.#chess = new Chess(checkedFen(fen));
+    // null, or how the game ended other than on the board: {kind: 'flag' | 'resign', colour: the loser}.
+    this.ending = null;
   }
 
-  fen() {
-    return this.chess.fen();
-  }
-
-  turn() {
-    return this.chess.turn();
-  }
-
-  // The position the moves start from, and the moves in UCI: what "position fen ... moves ..." needs.
-  line() {
-    const history = this.chess.history({ verbose: true });
-    return {
-      fen: history.length > 0 ? history[0].before : this.chess.fen(),
-      moves: history.map((move) => move.lan),
-    };
-  }
-
-  lastMove() {
-    const history = this.chess.history({ verbose: true });
-    const last = history[history.length - 1];
-    return last ? [last.from, last.to] : undefined;
+  // The rules at the end of the game as played.
+  get chess() {
+    return this.#chess;
   }
 
   plies() {
-    return this.chess.history().length;
+    return this.#chess.history().length;
   }
 
-  // Legal destinations per square, as the board wants them.
-  dests() {
+  // The moves as chess.js gives them (from, to, promotion, san, lan, before, after, color).
+  moves() {
+    return this.#chess.history({ verbose: true });
+  }
+
+  startFen() {
+    const history = this.moves();
+    return history.length > 0 ? history[0].before : this.#chess.fen();
+  }
+
+  // The position after the first `ply` moves (all of them by default).
+  fen(ply = this.plies()) {
+    return ply === this.plies() ? this.#chess.fen() : this.chessAt(ply).fen();
+  }
+
+  turn(ply = this.plies()) {
+    return this.fen(ply).split(' ')[1];
+  }
+
+  // The rules after the first `ply` moves, with those moves as history (for repetitions).
+  chessAt(ply) {
+    if (ply === this.plies()) return this.#chess;
+    if (this.#at.ply !== ply || this.#at.chess === null) {
+      const chess = new Chess(this.startFen());
+      for (const move of this.moves().slice(0, ply)) chess.move(move.lan);
+      this.#at = { ply, chess };
+    }
+    return this.#at.chess;
+  }
+
+  // The position the moves start from, and the first `ply` moves in UCI: what "position fen ... moves ..." needs.
+  line(ply = this.plies()) {
+    return { fen: this.startFen(), moves: this.moves().slice(0, ply).map((move) => move.lan) };
+  }
+
+  lastMove(ply = this.plies()) {
+    const move = this.moves()[ply - 1];
+    return move ? [move.from, move.to] : undefined;
+  }
+
+  // Legal destinations per square after `ply` moves, as the board wants them.
+  dests(ply = this.plies()) {
     const dests = new Map();
-    for (const move of this.chess.moves({ verbose: true })) {
+    for (const move of this.chessAt(ply).moves({ verbose: true })) {
       if (!dests.has(move.from)) dests.set(move.from, []);
       dests.get(move.from).push(move.to);
     }
     return dests;
   }
 
-  // Plays a move given by its squares and promotion letter; returns the move, or null if it is not legal now.
+  // The move given by its squares and promotion letter at the end of the game, played; or null if it is not legal.
   play(from, to, promotion) {
     if (this.over()) return null;
     let move;
     try {
-      move = this.chess.move({ from, to, promotion });
+      move = this.#chess.move({ from, to, promotion });
     } catch {
       return null;
     }
@@ -73,47 +94,86 @@ export class Game extends EventTarget {
     return this.play(uci.slice(0, 2), uci.slice(2, 4), uci.length > 4 ? uci[4] : undefined);
   }
 
+  // The move a person typed, as SAN (Nf3, exd5, e8=Q) or as squares (g1f3, e7e8q), in the position after `ply`
+  // moves: {from, to, promotion}, or null if it is no legal move there.
+  findTyped(text, ply = this.plies()) {
+    const typed = text.trim();
+    const legal = this.chessAt(ply).moves({ verbose: true });
+    const squares = typed.match(/^([a-h][1-8])-?([a-h][1-8])=?([qrbnQRBN])?$/);
+    const move = squares
+      ? legal.find((m) => m.from === squares[1] && m.to === squares[2] && (m.promotion || '') === (squares[3] || '').toLowerCase())
+      : legal.find((m) => sanMatches(m.san, typed));
+    return move ? { from: move.from, to: move.to, promotion: move.promotion } : null;
+  }
+
   undo() {
-    this.forfeit = null;
-    const move = this.chess.undo();
+    this.ending = null;
+    const move = this.#chess.undo();
     this.#changed();
     return move;
   }
 
-  // Starts again from a position. Throws with the reason if the FEN is not a legal position.
-  reset(fen = DEFAULT_POSITION) {
-    const chess = new Chess(checkedFen(fen));
-    this.chess = chess;
-    this.forfeit = null;
+  // Drops the moves after the first `ply`.
+  truncate(ply) {
+    if (ply >= this.plies()) return;
+    this.ending = null;
+    while (this.plies() > ply) this.#chess.undo();
     this.#changed();
   }
 
-  // Replaces the game by one read from PGN. Throws with the reason if the text is not a valid game. A starting
-  // position in the PGN goes through the same checks as one set from a FEN.
+  // Starts again from a position. Throws with the reason if the FEN is not a legal position.
+  reset(fen = DEFAULT_POSITION) {
+    this.#chess = new Chess(checkedFen(fen));
+    this.ending = null;
+    this.#changed();
+  }
+
+  // A new game with the same start and the first `ply` moves.
+  copy(ply = this.plies()) {
+    const copy = new Game(this.startFen());
+    for (const lan of this.line(ply).moves) copy.#chess.move(lan);
+    return copy;
+  }
+
+  // Replaces the game by one read from PGN. Throws, in plain words, if the text is not a game that can be played
+  // through. A starting position in the PGN goes through the same checks as one set from a FEN.
   loadPgn(text) {
     const read = new Chess();
-    read.loadPgn(text);
+    try {
+      read.loadPgn(text);
+    } catch (error) {
+      throw new Error(pgnProblem(error, read));
+    }
     const history = read.history({ verbose: true });
     const chess = new Chess(checkedFen(history.length > 0 ? history[0].before : read.fen()));
     for (const [name, value] of Object.entries(read.getHeaders())) {
       if (name !== 'FEN' && name !== 'SetUp') chess.setHeader(name, value);
     }
     for (const move of history) chess.move({ from: move.from, to: move.to, promotion: move.promotion });
-    this.chess = chess;
-    this.forfeit = null;
+    this.#chess = chess;
+    this.ending = null;
     this.#changed();
   }
 
   pgn(headers = {}) {
-    for (const [name, value] of Object.entries(headers)) this.chess.setHeader(name, value);
+    for (const [name, value] of Object.entries(headers)) this.#chess.setHeader(name, value);
     const result = this.result();
-    this.chess.setHeader('Result', result ? result.score : '*');
-    return this.chess.pgn();
+    this.#chess.setHeader('Result', result ? result.score : '*');
+    return this.#chess.pgn();
+  }
+
+  headers() {
+    return this.#chess.getHeaders();
   }
 
   // A side lost on time; with the other side unable to mate it is a draw.
   flag(colour) {
-    this.forfeit = colour;
+    this.ending = { kind: 'flag', colour };
+    this.#changed();
+  }
+
+  resign(colour) {
+    this.ending = { kind: 'resign', colour };
     this.#changed();
   }
 
@@ -123,13 +183,17 @@ export class Game extends EventTarget {
 
   // {score, reason, winner} once the game is over, else null.
   result() {
-    const chess = this.chess;
-    if (this.forfeit) {
-      const winner = other(this.forfeit);
-      if (onlyKing(chess, winner)) {
-        return { score: '1/2-1/2', winner: null, reason: `${COLOUR_WORDS[this.forfeit]} ran out of time, but ${COLOUR_WORDS[winner]} cannot mate` };
+    const chess = this.#chess;
+    if (this.ending) {
+      const loser = this.ending.colour;
+      const winner = other(loser);
+      if (this.ending.kind === 'resign') {
+        return { score: winner === 'w' ? '1-0' : '0-1', winner, reason: `${COLOUR_WORDS[loser]} resigned` };
       }
-      return { score: winner === 'w' ? '1-0' : '0-1', winner, reason: `${COLOUR_WORDS[this.forfeit]} lost on time` };
+      if (onlyKing(chess, winner)) {
+        return { score: '1/2-1/2', winner: null, reason: `${COLOUR_WORDS[loser]} ran out of time, but ${COLOUR_WORDS[winner]} cannot mate` };
+      }
+      return { score: winner === 'w' ? '1-0' : '0-1', winner, reason: `${COLOUR_WORDS[loser]} lost on time` };
     }
     if (chess.isCheckmate()) {
       const winner = other(chess.turn());
@@ -143,9 +207,71 @@ export class Game extends EventTarget {
     return null;
   }
 
+  // What is kept of the game: its start, its moves in UCI, its headers and how it ended.
+  toJSON() {
+    const headers = { ...this.headers() };
+    delete headers.FEN;
+    delete headers.SetUp;
+    return { fen: this.startFen(), moves: this.line().moves, headers, ending: this.ending };
+  }
+
+  // A game from what toJSON kept. Throws if it is not a game that can be played through.
+  static fromJSON(kept) {
+    if (!kept || typeof kept.fen !== 'string' || !Array.isArray(kept.moves)) throw new Error('no game is kept there');
+    const game = new Game(kept.fen);
+    for (const move of kept.moves) {
+      if (typeof move !== 'string' || !game.#move(move)) throw new Error(`the kept move ${move} is not legal there`);
+    }
+    for (const [name, value] of Object.entries(kept.headers || {})) {
+      if (typeof value === 'string') game.#chess.setHeader(name, value);
+    }
+    const ending = kept.ending;
+    if (ending && ['flag', 'resign'].includes(ending.kind) && ['w', 'b'].includes(ending.colour)) {
+      game.ending = { kind: ending.kind, colour: ending.colour };
+    }
+    return game;
+  }
+
+  #move(uci) {
+    try {
+      return this.#chess.move({ from: uci.slice(0, 2), to: uci.slice(2, 4), promotion: uci[4] });
+    } catch {
+      return null;
+    }
+  }
+
   #changed() {
     this.dispatchEvent(new Event('change'));
   }
+}
+
+// A move's SAN against what a person typed: the check and mate marks and the promotion's "=" may be left out, and
+// a piece letter may be typed in lower case where that cannot be read as a pawn's file ("nf3", not "bxc3").
+function sanMatches(san, typed) {
+  const bare = (text) => text.replace(/[+#!?]/g, '').replace('=', '');
+  const wanted = bare(typed);
+  if (bare(san) === wanted) return true;
+  return /^[nrqk]/.test(wanted) && bare(san) === wanted[0].toUpperCase() + wanted.slice(1);
+}
+
+// A refused PGN in the words of a person: the move number and the move, or where the text stops making sense.
+function pgnProblem(error, read) {
+  const invalid = error.message.match(/^Invalid move in PGN: (.*)$/);
+  if (invalid) {
+    const ply = read.history().length;
+    const history = read.history({ verbose: true });
+    const startTurn = history.length > 0 ? history[0].color : read.turn();
+    const startNumber = Number((history.length > 0 ? history[0].before : read.fen()).split(' ')[5]);
+    const index = ply + (startTurn === 'b' ? 1 : 0);
+    const number = startNumber + Math.floor(index / 2);
+    const side = index % 2 === 0 ? 'White' : 'Black';
+    return `move ${number} for ${side}, "${invalid[1]}", is not a legal move in that position.`;
+  }
+  if (error.location) {
+    const { line, column } = error.location.start;
+    return `this is not a game in PGN notation: the text cannot be read from line ${line}, column ${column} on.`;
+  }
+  return `this is not a game in PGN notation (${error.message}).`;
 }
 
 // FEN fields: placement, side to move, castling, en passant, halfmove clock, move number.
@@ -187,214 +313,4 @@ export function checkedFen(text) {
 
 function onlyKing(chess, colour) {
   return chess.board().flat().every((square) => !square || square.color !== colour || square.type === 'k');
-}
-
-// A time control from the value of the page's select: "move:MS" or "clock:MINUTES+INCREMENT_SECONDS".
-export function parseTimeControl(value) {
-  const [kind, figures] = value.split(':');
-  if (kind === 'move') return { kind: 'movetime', moveMs: Number(figures) };
-  const [minutes, increment] = figures.split('+').map(Number);
-  return { kind: 'clock', baseMs: minutes * MS_PER_MINUTE, incrementMs: increment * MS_PER_SECOND };
-}
-
-// A game against Orlem: the person plays one colour, the engine the other. The engine is asked for a move whenever
-// it is its turn and play is active. Events: 'change' (whose turn, thinking, result), 'tick' (a clock runs).
-export class Play extends EventTarget {
-  constructor(game, engine) {
-    super();
-    this.game = game;
-    this.engine = engine;
-    this.human = 'w';
-    this.control = parseTimeControl('move:1000');
-    this.active = false;
-    this.thinking = false;
-    // Bumped whenever the position the engine may be thinking about stops being current: its answer is dropped.
-    this.turnToken = 0;
-    this.clocks = null;
-    this.clockHistory = [];
-    this.turnStarted = null;
-    this.ticker = null;
-  }
-
-  setActive(active) {
-    this.active = active;
-    if (active) {
-      this.#startTurn();
-    } else {
-      this.#pauseClock();
-      this.#cancelThinking();
-    }
-    this.#changed();
-  }
-
-  // A fresh game from the start position (or the one given) with the person as `human`.
-  async newGame({ human = this.human, control = this.control, fen } = {}) {
-    this.#cancelThinking();
-    this.human = human;
-    this.control = control;
-    this.game.reset(fen);
-    this.resetClocks();
-    try {
-      await this.engine.newGame();
-    } catch (error) {
-      if (!(error instanceof EngineLost)) throw error;
-    }
-    this.#startTurn();
-  }
-
-  // The person changed sides or time control during a game: the clocks start again, the moves stay.
-  configure({ human = this.human, control = this.control }) {
-    this.#cancelThinking();
-    this.human = human;
-    this.control = control;
-    this.resetClocks();
-    this.#startTurn();
-  }
-
-  // Clocks back to the time control's start, for the game as it stands now.
-  resetClocks() {
-    this.#pauseClock();
-    this.clocks = this.control.kind === 'clock' ? { w: this.control.baseMs, b: this.control.baseMs } : null;
-    this.clockHistory = [];
-    this.clockHistory[this.game.plies()] = this.clocks && { ...this.clocks };
-    this.#changed();
-  }
-
-  // A move of the person's on the board.
-  humanMove(from, to, promotion) {
-    if (!this.active || this.game.turn() !== this.human || this.game.over()) return null;
-    const mover = this.game.turn();
-    const move = this.game.play(from, to, promotion);
-    if (move) this.#moved(mover);
-    this.#startTurn();
-    return move;
-  }
-
-  // Back to the person's last turn before now (one or two plies), with the clocks as they were then.
-  takeBack() {
-    this.#cancelThinking();
-    this.#pauseClock();
-    let undone = 0;
-    while (this.game.plies() > 0 && (undone === 0 || this.game.turn() !== this.human)) {
-      this.game.undo();
-      undone++;
-    }
-    if (undone === 0) this.game.forfeit = null;
-    const snapshot = this.clockHistory[this.game.plies()];
-    if (this.clocks && snapshot) this.clocks = { ...snapshot };
-    this.clockHistory.length = this.game.plies() + 1;
-    this.#startTurn();
-  }
-
-  // The time left on a clock now, or null without clocks.
-  timeLeft(colour) {
-    if (!this.clocks) return null;
-    let left = this.clocks[colour];
-    if (this.turnStarted !== null && this.game.turn() === colour) left -= performance.now() - this.turnStarted;
-    return Math.max(0, left);
-  }
-
-  runningClock() {
-    return this.turnStarted !== null ? this.game.turn() : null;
-  }
-
-  // Whose turn it is and what happens next; called after every change of the game.
-  #startTurn() {
-    if (!this.active || this.game.over()) {
-      this.#pauseClock();
-      this.#changed();
-      return;
-    }
-    this.#runClock();
-    this.#changed();
-    if (this.game.turn() !== this.human && !this.thinking) this.#think();
-  }
-
-  async #think() {
-    const token = ++this.turnToken;
-    const colour = this.game.turn();
-    const { fen, moves } = this.game.line();
-    this.thinking = true;
-    this.#changed();
-    let best;
-    try {
-      best = await this.engine.search({ fen, moves, go: this.#goCommand() });
-    } catch (error) {
-      if (token === this.turnToken) this.thinking = false;
-      this.#changed();
-      if (error instanceof EngineLost) return;
-      throw error;
-    }
-    if (token !== this.turnToken) return;
-    this.thinking = false;
-    if (this.game.over() || this.game.turn() !== colour) {
-      this.#changed();
-      return;
-    }
-    if (!this.game.playUci(best)) {
-      console.error(`Orlem answered ${best}, which is not a legal move here (${this.game.fen()}).`);
-      this.#changed();
-      return;
-    }
-    this.#moved(colour);
-    this.#startTurn();
-  }
-
-  #goCommand() {
-    if (this.control.kind === 'movetime') return `movetime ${this.control.moveMs}`;
-    const ms = (colour) => Math.max(1, Math.round(this.timeLeft(colour)));
-    const inc = this.control.incrementMs;
-    return `wtime ${ms('w')} btime ${ms('b')} winc ${inc} binc ${inc}`;
-  }
-
-  // The mover's clock takes the time spent and the increment, and the snapshot for a take back is kept.
-  #moved(mover) {
-    if (this.clocks && this.turnStarted !== null) {
-      this.clocks[mover] = Math.max(0, this.clocks[mover] - (performance.now() - this.turnStarted)) + this.control.incrementMs;
-    }
-    this.turnStarted = null;
-    this.clockHistory[this.game.plies()] = this.clocks && { ...this.clocks };
-  }
-
-  #cancelThinking() {
-    this.turnToken++;
-    if (this.thinking) {
-      this.thinking = false;
-      this.engine.stop().catch(() => {});
-    }
-  }
-
-  #runClock() {
-    if (!this.clocks) return;
-    if (this.turnStarted === null) this.turnStarted = performance.now();
-    if (this.ticker === null) this.ticker = setInterval(() => this.#tick(), CLOCK_TICK_MS);
-  }
-
-  #pauseClock() {
-    if (this.clocks && this.turnStarted !== null) {
-      const colour = this.game.turn();
-      this.clocks[colour] = this.timeLeft(colour);
-    }
-    this.turnStarted = null;
-    clearInterval(this.ticker);
-    this.ticker = null;
-  }
-
-  // A running clock: 'tick' to redraw it, and the end of the game when it reaches zero.
-  #tick() {
-    const colour = this.game.turn();
-    if (this.timeLeft(colour) > 0) {
-      this.dispatchEvent(new Event('tick'));
-      return;
-    }
-    this.#cancelThinking();
-    this.#pauseClock();
-    this.clocks[colour] = 0;
-    this.game.flag(colour);
-    this.#changed();
-  }
-
-  #changed() {
-    this.dispatchEvent(new Event('change'));
-  }
 }

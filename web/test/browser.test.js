@@ -1,156 +1,27 @@
-// The page in headless Chromium (Debian's /usr/bin/chromium, driven by playwright-core) against the page's own
-// server on a free port: loading, a move by mouse and the reply, a whole game, analysis, refused input, a killed
-// worker, and the static bundle. A screenshot of each state goes to <build>/screenshots.
+// The page in headless Chromium: loading, a move by mouse and the reply, a whole game, analysis, refused input, a
+// killed worker, and the static bundle. A screenshot of each state goes to <build>/screenshots.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { describe, it, before, after } from 'node:test';
-import { fileURLToPath } from 'node:url';
-import { Chess } from 'chess.js';
-import { chromium } from 'playwright-core';
-import { start, defaultBuildDir } from '../server.js';
+import { start } from '../server.js';
+import {
+  BUILD, ENGINE_START_MS, GAME_MS, LAPTOP, LOSS_NOTICED_MS, MAX_PLIES, PHONE, REPLY_SLACK_MS, REPO, STATE_MS, TEST_MS,
+  assertLegal, chooseTime, clickMove, drag, engineReady, gameLine, killEngineWorker, moveListText, newContext, openPage,
+  plies, random, setFen, shot, startBrowser, stopBrowser, url, yourMove,
+} from './chromium.js';
 
-const WEB = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const REPO = path.dirname(WEB);
-const BUILD = defaultBuildDir();
-const SCREENSHOTS = path.join(BUILD, 'screenshots');
-const CHROMIUM = process.env.ORLEM_CHROMIUM || '/usr/bin/chromium';
-// Chromium as root, with no network beyond the loopback: no sandbox, and none of its own connections.
-const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-const LAPTOP = { width: 1366, height: 768 };
-const PHONE = { width: 390, height: 844 };
-
-// Limits for a slow machine shared with other builds: generous, since every wait ends as soon as its state shows.
-const ENGINE_START_MS = 60000;
-const STATE_MS = 30000;
-// How long past the chosen time a reply may come: the page's messages, a busy machine, the engine's own slack.
-const REPLY_SLACK_MS = 5000;
-const LOSS_NOTICED_MS = 30000;
-const GAME_MS = 150000;
-const MAX_PLIES = 400;
-const TEST_MS = 180000;
-
-// A small fixed-seed generator: the test's own choices repeat from run to run (the engine's replies, found in a
-// fixed time, may not).
-function random(seed) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state * 1664525 + 1013904223) >>> 0;
-    return state / 2 ** 32;
-  };
-}
-
-let browser;
-let server;
-let url;
-
-// A fresh page at a size, with the console's errors and the page's uncaught exceptions collected.
-async function openPage(viewport = LAPTOP, { base = url, waitForEngine = true } = {}) {
-  const context = await browser.newContext({ viewport });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
-  });
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${base}?test`);
-  if (waitForEngine) await engineReady(page, ENGINE_START_MS);
-  return { page, errors, close: () => context.close() };
-}
-
-function engineReady(page, timeout = STATE_MS) {
-  return page.waitForSelector('#engine-status[data-state="ready"]', { timeout });
-}
-
-function shot(page, name) {
-  return page.screenshot({ path: path.join(SCREENSHOTS, `${name}.png`) });
-}
-
-// The middle of a square on the screen, for the board as it is turned.
-async function squareCentre(page, square) {
-  const box = await page.locator('#board cg-board').boundingBox();
-  const orientation = await page.evaluate(() => window.orlemTest.play.human);
-  const file = square.charCodeAt(0) - 'a'.charCodeAt(0);
-  const rank = Number(square[1]) - 1;
-  const column = orientation === 'w' ? file : 7 - file;
-  const row = orientation === 'w' ? 7 - rank : rank;
-  return { x: box.x + ((column + 0.5) * box.width) / 8, y: box.y + ((row + 0.5) * box.height) / 8 };
-}
-
-// A move by dragging the piece with the mouse.
-async function drag(page, from, to) {
-  const a = await squareCentre(page, from);
-  const b = await squareCentre(page, to);
-  await page.mouse.move(a.x, a.y);
-  await page.mouse.down();
-  await page.mouse.move(b.x, b.y, { steps: 8 });
-  await page.mouse.up();
-}
-
-// A move by clicking the piece, then its destination.
-async function clickMove(page, from, to) {
-  for (const square of [from, to]) {
-    const { x, y } = await squareCentre(page, square);
-    await page.mouse.click(x, y);
-  }
-}
-
-function gameLine(page) {
-  return page.evaluate(() => window.orlemTest.game.line());
-}
-
-// Checks every move of the page's game against chess.js here, outside the page.
-function assertLegal({ fen, moves }) {
-  const chess = new Chess(fen);
-  for (const move of moves) {
-    assert.doesNotThrow(() => chess.move({ from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4] }),
-      `${move} is legal after ${chess.fen()}`);
-  }
-  return chess;
-}
-
-async function chooseTime(page, value) {
-  await page.selectOption('#time-control', value);
-}
-
-async function setFen(page, fen) {
-  await page.fill('#fen', fen);
-  await page.click('#fen-form button[type="submit"]');
-}
-
-// Waits until the game has at least this many plies: a move by mouse reaches the page a moment after the mouse is
-// let go.
-function plies(page, count, timeout = STATE_MS) {
-  return page.waitForFunction((n) => window.orlemTest.game.line().moves.length >= n, count, { timeout });
-}
-
-async function yourMove(page, timeout = STATE_MS) {
-  await page.waitForSelector('#game-status[data-state="your-move"]', { timeout });
-}
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(BUILD, 'orlem-engine.js')),
-    `no WebAssembly engine in ${BUILD}: build it (README, "In a browser") or set ORLEM_WEB_BUILD`);
-  assert.ok(fs.existsSync(CHROMIUM), `no Chromium at ${CHROMIUM}: apt-get install chromium (or set ORLEM_CHROMIUM)`);
-  fs.mkdirSync(SCREENSHOTS, { recursive: true });
-  ({ server, url } = await start({ port: 0, buildDir: BUILD }));
-  browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+before(startBrowser);
+after(stopBrowser);
 
 describe('the page in Chromium', { timeout: TEST_MS }, () => {
   it('loads with no console error, shows the engine\'s name, and fits a laptop and a phone', async () => {
     const laptop = await openPage(LAPTOP);
     try {
       assert.equal(await laptop.page.evaluate(() => crossOriginIsolated), true);
-      assert.match(await laptop.page.textContent('#engine-status'), /^Orlem_m2_4_Beta_21_03_2009 · ready$/);
+      assert.equal(await laptop.page.textContent('#engine-status'), 'Orlem 1.0.0 · ready');
       assert.equal(await laptop.page.textContent('#engine-name'), 'Orlem_m2_4_Beta_21_03_2009');
       assert.equal(await laptop.page.textContent('#game-status'), 'Your move (White)');
       assert.equal(await laptop.page.locator('#board cg-board piece:not(.ghost)').count(), 32);
@@ -197,7 +68,7 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
       assertLegal(line);
       assert.ok(elapsed < moveMs + REPLY_SLACK_MS, `reply after ${elapsed} ms`);
       assert.equal(await page.locator('#board square.last-move').count(), 2, 'the reply is highlighted');
-      assert.match(await page.textContent('#moves'), /^1\. e4 \S+$/);
+      assert.match(await moveListText(page), /^1\. e4 \S+$/);
       await shot(page, 'playing');
 
       // A pawn on the seventh: the picker offers four pieces, and the knight is what is played.
@@ -213,7 +84,7 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
       const promoted = await gameLine(page);
       assert.equal(promoted.moves[0], 'a7a8n');
       assertLegal(promoted);
-      assert.match(await page.textContent('#moves'), /^1\. a8=N /);
+      assert.match(await moveListText(page), /^1\. a8=N /);
 
       // Take back: to the person's move before the promotion, with the pawn on the seventh again.
       await page.click('#take-back');
@@ -315,7 +186,8 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
       await drag(page, 'd2', 'd4');
       await page.waitForFunction(() => /^1… /.test(document.getElementById('analysis-pv').textContent), null,
         { timeout: STATE_MS });
-      assert.deepEqual((await gameLine(page)).moves, ['d2d4']);
+      assert.deepEqual((await gameLine(page)).moves, [], 'a move of the analysis is not the game\'s');
+      assert.deepEqual(await page.evaluate(() => window.orlemTest.line().game.line().moves), ['d2d4']);
       assert.equal(await page.getAttribute('#analysis-state', 'data-state'), 'running');
       await page.click('#analysis-stop');
       await engineReady(page);
@@ -376,7 +248,8 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
     const refusals = [
       ['fen', 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1', /^FEN refused: Invalid FEN: .+/],
       ['fen', '4k3/4R3/8/8/8/8/8/4K3 w - - 0 1', /^FEN refused: .*Black is in check but it is White's move/],
-      ['pgn', '1. e4 e5 2. Ke3', /^PGN refused: Invalid move in PGN: Ke3/],
+      ['pgn', '1. e4 e5 2. Ke3', /^PGN refused: move 2 for White, "Ke3", is not a legal move in that position\.$/],
+      ['pgn', '1. e4 e5 2. Nf3 {unclosed', /^PGN refused: this is not a game in PGN notation: the text cannot be read from line 1, column \d+ on\.$/],
       ['pgn', '   ', /^PGN refused: there is no text to read\.$/],
     ];
     try {
@@ -417,7 +290,7 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
       await chooseTime(page, `move:${moveMs}`);
       await drag(page, 'e2', 'e4');
       await page.waitForSelector('#game-status[data-state="thinking"]', { timeout: STATE_MS });
-      await page.evaluate(() => window.orlemTest.killWorker());
+      await killEngineWorker(page);
       await page.waitForSelector('#alert:not([hidden])', { timeout: LOSS_NOTICED_MS });
       assert.match(await page.textContent('#alert-text'), /^The engine stopped responding.* The game on the board is kept\.$/);
       assert.equal(await page.getAttribute('#engine-status', 'data-state'), 'lost');
@@ -453,7 +326,7 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
   ];
   for (const [trouble, bringAbout, message, state, restartOffered, screenshot] of failures) {
     it(`says so when ${trouble}`, async () => {
-      const context = await browser.newContext({ viewport: LAPTOP });
+      const context = await newContext({ viewport: LAPTOP });
       try {
         const page = await context.newPage();
         await bringAbout(page);

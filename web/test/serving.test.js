@@ -81,7 +81,7 @@ async function openPage(address, contextOptions = {}) {
 // The reduced engine answers a move at a time per move, and the page says which mode it runs in.
 async function playsReduced(page) {
   await page.waitForSelector('#engine-status[data-state="ready"]', { timeout: ENGINE_START_MS });
-  assert.match(await page.textContent('#engine-status'), /^Orlem_m2_4_Beta_21_03_2009 · ready · reduced mode$/);
+  assert.match(await page.textContent('#engine-status'), /^Orlem 1\.0\.0 · ready · reduced mode$/);
   await page.selectOption('#time-control', `move:${MOVE_MS}`);
   await page.evaluate(() => window.orlemTest.play.humanMove('e2', 'e4'));
   await page.waitForFunction(() => window.orlemTest.game.line().moves.length === 2, null, { timeout: STATE_MS });
@@ -111,7 +111,7 @@ describe('how the page was served, in Chromium', { timeout: TEST_MS }, () => {
       assert.equal(await page.evaluate(() => crossOriginIsolated), true);
       assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
       assert.equal(await page.evaluate(() => performance.getEntriesByType('navigation')[0].type), 'reload');
-      assert.match(await page.textContent('#engine-status'), /^Orlem_m2_4_Beta_21_03_2009 · ready$/);
+      assert.match(await page.textContent('#engine-status'), /^Orlem 1\.0\.0 · ready$/);
       assert.equal(await page.isHidden('#serving-notice'), true);
       await page.evaluate(() => window.orlemTest.play.humanMove('e2', 'e4'));
       await page.waitForFunction(() => window.orlemTest.game.line().moves.length === 2, null, { timeout: STATE_MS });

@@ -1,39 +1,19 @@
-// The page's pieces that need no browser: reading the engine's lines, the score and line shown in analysis, the
-// positions and games the page accepts and how they end, and what the server serves.
+// The page's pieces that need no browser: the score and line shown in analysis, the positions and games the page
+// accepts and how they end, and what the server serves (the protocol has its own tests, uci.test.js).
 import assert from 'node:assert/strict';
 import http from 'node:http';
 import path from 'node:path';
 import { describe, it, before, after } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { parseInfo } from '../src/engine.js';
 import { formatScore, lineToSan } from '../src/analysis.js';
-import { Game, checkedFen, parseTimeControl } from '../src/game.js';
+import { Clock, parseTimeControl } from '../src/clock.js';
+import { Game, checkedFen } from '../src/game.js';
+import { moveInWords } from '../src/speech.js';
+import { load, save } from '../src/store.js';
 import { developmentRoutes, resolve, start } from '../server.js';
 import '../src/serving.js';
 
 const { assess, environment, isolationTried, MESSAGES } = globalThis.OrlemServing;
-
-describe('engine lines', () => {
-  it('reads a line of a depth in progress, with its doubled blanks', () => {
-    assert.deepEqual(parseInfo('info  depth 6 seldepth 6 score cp 4 nodes 3981 pv b8c6  f1c4  c6e5 '), {
-      final: false, depth: 6, seldepth: 6, score: { cp: 4 }, nodes: 3981, pv: ['b8c6', 'f1c4', 'c6e5'],
-    });
-  });
-
-  it('reads the closing line of a depth, with its speed', () => {
-    assert.deepEqual(parseInfo('info  nps 513500 depth 6 seldepth 6 score mate -3 nodes 5135 pv b8c6 f1c4 c6e5 '), {
-      final: true, nps: 513500, depth: 6, seldepth: 6, score: { mate: -3 }, nodes: 5135, pv: ['b8c6', 'f1c4', 'c6e5'],
-    });
-  });
-
-  it('reads the current move, a message, and refuses what is not an info line', () => {
-    assert.deepEqual(parseInfo('info currmove e2e4 currmovenumber 1 depth 6'),
-      { final: false, currmove: 'e2e4', currmovenumber: 1, depth: 6 });
-    assert.equal(parseInfo('info string Не удалось выделить память').string, 'Не удалось выделить память');
-    assert.equal(parseInfo('bestmove e2e4'), null);
-    assert.equal(parseInfo(''), null);
-  });
-});
 
 describe('analysis display', () => {
   // [engine's score (side to move), side to move, shown from White's side]
@@ -114,7 +94,7 @@ describe('positions and games', () => {
     assert.deepEqual(game.lastMove(), ['e8', 'd7']);
     game.undo();
     assert.deepEqual(game.line().moves, ['a7a8q']);
-    assert.throws(() => game.loadPgn('1. e4 e5 2. Ke3'), /Invalid move in PGN: Ke3/);
+    assert.throws(() => game.loadPgn('1. e4 e5 2. Ke3'), /move 2 for White, "Ke3", is not a legal move/);
     assert.throws(() => game.loadPgn('[FEN "4k3/4R3/8/8/8/8/8/4K3 w - - 0 1"]\n[SetUp "1"]\n\n1. Kd2'),
       /Black is in check but it is White's move/);
     assert.deepEqual(game.line().moves, ['a7a8q'], 'a refused game leaves the one before');
@@ -124,10 +104,186 @@ describe('positions and games', () => {
     assert.match(game.pgn(), /\[White "A"\][^]*\[FEN "4k3\/8\/8\/8\/8\/8\/8\/4K2R w K - 0 1"\][^]*1\. O-O Kd7 \*$/);
   });
 
-  it('reads the time controls of the page', () => {
+  it('reads the time controls of the page, and refuses others', () => {
     assert.deepEqual(parseTimeControl('move:500'), { kind: 'movetime', moveMs: 500 });
     assert.deepEqual(parseTimeControl('clock:3+2'), { kind: 'clock', baseMs: 180000, incrementMs: 2000 });
+    for (const value of ['clock:3', 'move:', 'hour:1', 'clock:-1+0', undefined]) {
+      assert.throws(() => parseTimeControl(value), /not a time control/, String(value));
+    }
   });
+
+  // [the position, what is typed, the move found as "from to promotion", or null]
+  const typed = [
+    ['rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1', 'Nf3', 'g1 f3'],
+    ['rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1', 'nf3', 'g1 f3'],
+    ['rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1', ' g1f3 ', 'g1 f3'],
+    ['rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1', 'e2-e4', 'e2 e4'],
+    ['rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1', 'e5', null],
+    ['rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1', 'Ke2', null],
+    ['8/P5k1/8/8/8/8/6KP/8 w - - 0 1', 'a8=N', 'a7 a8 n'],
+    ['8/P5k1/8/8/8/8/6KP/8 w - - 0 1', 'a8Q+', 'a7 a8 q'],
+    ['8/P5k1/8/8/8/8/6KP/8 w - - 0 1', 'a7a8r', 'a7 a8 r'],
+    ['8/P5k1/8/8/8/8/6KP/8 w - - 0 1', 'a7a8', null],
+    ['4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1', 'O-O', 'e1 g1'],
+    ['r1bqkbnr/pppp1ppp/2n5/4p3/4P3/2N5/PPPP1PPP/R1BQKBNR w KQkq - 2 3', 'bxc3', null],
+  ];
+  for (const [fen, text, found] of typed) {
+    it(`finds the typed move ${JSON.stringify(text)} in ${fen}`, () => {
+      const move = new Game(fen).findTyped(text);
+      assert.equal(move && [move.from, move.to, move.promotion].filter(Boolean).join(' '), found);
+    });
+  }
+
+  // [PGN, the reason it is refused]
+  const refusedPgn = [
+    ['1. e4 e5 2. Ke3', 'move 2 for White, "Ke3", is not a legal move in that position.'],
+    ['1. e4 e5 2. Nf3 Ke7 3. Bc4 Ke8 4. Qxh7', 'move 4 for White, "Qxh7", is not a legal move in that position.'],
+    ['1. e4 Nf3', 'move 1 for Black, "Nf3", is not a legal move in that position.'],
+    ['[FEN "4k3/8/8/8/8/8/8/4K2R b K - 0 30"]\n[SetUp "1"]\n\n30... Kd7 31. Kd2 Kc5', 'move 31 for Black, "Kc5", is not a legal move in that position.'],
+    ['garbage { here', 'this is not a game in PGN notation: the text cannot be read from line 1, column 9 on.'],
+  ];
+  for (const [text, reason] of refusedPgn) {
+    it(`refuses the PGN ${JSON.stringify(text)} in plain words`, () => {
+      assert.throws(() => new Game().loadPgn(text), { message: reason });
+    });
+  }
+
+  it('steps back without losing moves, drops later moves only when told, and keeps itself as JSON', () => {
+    const game = new Game();
+    for (const move of ['e2e4', 'e7e5', 'g1f3', 'b8c6']) assert.ok(game.playUci(move));
+    assert.equal(game.fen(2), 'rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2');
+    assert.equal(game.turn(3), 'b');
+    assert.deepEqual(game.lastMove(3), ['g1', 'f3']);
+    assert.deepEqual([...game.dests(2).keys()].sort().slice(0, 3), ['a2', 'b1', 'b2']);
+    assert.deepEqual(game.line(2), { fen: game.startFen(), moves: ['e2e4', 'e7e5'] });
+    assert.equal(game.plies(), 4, 'looking at an earlier position changes nothing');
+    const copy = game.copy(3);
+    assert.deepEqual(copy.line().moves, ['e2e4', 'e7e5', 'g1f3']);
+    copy.playUci('g8f6');
+    assert.equal(game.moves()[3].san, 'Nc6', 'a copy is a game of its own');
+    game.resign('b');
+    const kept = Game.fromJSON(JSON.parse(JSON.stringify(game)));
+    assert.deepEqual(kept.line(), game.line());
+    assert.deepEqual(kept.result(), { score: '1-0', winner: 'w', reason: 'Black resigned' });
+    game.truncate(2);
+    assert.deepEqual(game.line().moves, ['e2e4', 'e7e5']);
+    assert.equal(game.result(), null, 'dropping moves drops the ending after them');
+  });
+});
+
+describe('the clock', () => {
+  const control = parseTimeControl('clock:1+2');
+
+  it('adds the increment after a move and goes back to the times kept for a ply', () => {
+    const clock = new Clock(control);
+    clock.record(0);
+    clock.moved('w', 1);
+    assert.deepEqual(clock.times(), { w: 62000, b: 60000 });
+    clock.moved('b', 2);
+    assert.deepEqual(clock.times(), { w: 62000, b: 62000 });
+    clock.restore(1);
+    assert.deepEqual(clock.times(), { w: 62000, b: 60000 });
+    clock.restore(0);
+    assert.deepEqual(clock.times(), { w: 60000, b: 60000 });
+  });
+
+  it('runs one side at a time, and a paused clock keeps its time', async () => {
+    const clock = new Clock(control, { w: 5000, b: 7000 });
+    clock.start('w');
+    assert.equal(clock.running, 'w');
+    await new Promise((resolve) => setTimeout(resolve, 30));
+    clock.start('b');
+    const white = clock.timeLeft('w');
+    assert.ok(white < 5000 && white > 4000, `White's clock ran: ${white}`);
+    clock.pause();
+    assert.equal(clock.running, null);
+    const black = clock.timeLeft('b');
+    await new Promise((resolve) => setTimeout(resolve, 30));
+    assert.deepEqual(clock.times(), { w: white, b: black });
+  });
+
+  it('falls, telling which side, when a running clock reaches zero', async () => {
+    const clock = new Clock(control, { w: 1, b: 60000 });
+    const fallen = new Promise((resolve) => clock.addEventListener('flag', (event) => resolve(event.detail)));
+    clock.start('w');
+    assert.equal(await fallen, 'w');
+    assert.equal(clock.timeLeft('w'), 0);
+    assert.equal(clock.running, null);
+  });
+});
+
+describe('what the page keeps', () => {
+  // A storage that keeps strings in a map, as localStorage does.
+  const memory = () => {
+    const items = new Map();
+    return { getItem: (key) => items.get(key) ?? null, setItem: (key, value) => items.set(key, String(value)),
+      removeItem: (key) => items.delete(key) };
+  };
+  const state = () => {
+    const game = new Game();
+    game.playUci('e2e4');
+    return { game: game.toJSON(), annotations: { review: { depth: 8 } }, human: 'b', controlValue: 'clock:3+2',
+      times: { w: 170000, b: 181000 }, mode: 'play', line: null, hash: 64, flipped: true };
+  };
+
+  it('gives back what it saved, the game rebuilt', () => {
+    const storage = memory();
+    assert.equal(save(state(), storage), true);
+    const { state: loaded, problem } = load(storage);
+    assert.equal(problem, undefined);
+    assert.deepEqual(loaded.game.line().moves, ['e2e4']);
+    assert.deepEqual(loaded.game.annotations, { review: { depth: 8 } });
+    assert.deepEqual([loaded.human, loaded.controlValue, loaded.times, loaded.hash], ['b', 'clock:3+2', { w: 170000, b: 181000 }, 64]);
+    assert.deepEqual(load(memory()), {}, 'nothing kept, nothing to say');
+  });
+
+  // [a change to a good state, a pattern of the reason it is dropped]
+  const spoiled = [
+    [(kept) => ({ ...kept, version: 0 }), /another version of the page \(0\)/],
+    [(kept) => ({ ...kept, human: 'x' }), /not White or Black/],
+    [(kept) => ({ ...kept, controlValue: 'clock:0+0' }), /not a time control/],
+    [(kept) => ({ ...kept, times: { w: -1, b: 5 } }), /clocks are not times/],
+    [(kept) => ({ ...kept, mode: 'edit' }), /mode edit/],
+    [(kept) => ({ ...kept, hash: '64' }), /hash size/],
+    [(kept) => ({ ...kept, game: { ...kept.game, moves: ['e2e5'] } }), /the kept move e2e5 is not legal there/],
+    [(kept) => ({ ...kept, game: { ...kept.game, fen: '8/8/8/8/8/8/8/8 w - - 0 1' } }), /cannot be played through/],
+  ];
+  for (const [spoil, reason] of spoiled) {
+    it(`drops a kept state that fails with ${reason}`, () => {
+      const storage = memory();
+      const kept = JSON.parse(JSON.stringify({ version: 1, ...state() }));
+      storage.setItem('orlem.page', JSON.stringify(spoil(kept)));
+      const { state: loaded, problem } = load(storage);
+      assert.equal(loaded, undefined);
+      assert.match(problem, reason);
+      assert.equal(storage.getItem('orlem.page'), null, 'it is forgotten');
+    });
+  }
+
+  it('drops text that is not JSON, and keeps working when the browser refuses to store', () => {
+    const storage = memory();
+    storage.setItem('orlem.page', '{"version": 1,');
+    assert.equal(load(storage).problem, 'it is not in the form the page writes');
+    assert.equal(save(state(), { setItem: () => { throw new Error('QuotaExceededError'); } }), false);
+  });
+});
+
+describe('moves in words', () => {
+  // [position, move in UCI, who, what a screen reader says]
+  const spoken = [
+    ['rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1', 'g1f3', 'Orlem', 'Orlem played knight to f3'],
+    ['rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2', 'e4d5', 'You', 'You played pawn takes d5'],
+    ['4k3/8/8/8/8/8/3q4/R3K3 w Q - 0 1', 'e1d2', 'White', 'White played king takes queen on d2'],
+    ['4k3/8/8/8/8/8/8/R3K3 w Q - 0 1', 'e1c1', 'You', 'You played castled queenside'],
+    ['6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1', 'a1a8', 'Orlem', 'Orlem played rook to a8, checkmate'],
+    ['4k3/P7/8/8/8/8/8/4K3 w - - 0 1', 'a7a8q', 'You', 'You played pawn to a8, promoting to queen, check'],
+  ];
+  for (const [fen, uci, who, words] of spoken) {
+    it(`says ${words}`, () => {
+      const move = new Game(fen).playUci(uci);
+      assert.equal(moveInWords(who, move), words);
+    });
+  }
 });
 
 describe('how the page was served', () => {
@@ -201,6 +357,8 @@ describe('the server', () => {
   const routes = developmentRoutes(build);
 
   it('maps the page, the engine and the two libraries, and nothing else', () => {
+    assert.equal(resolve(routes, '/engine/orlem-engine.js'), path.join(build, 'orlem-engine.js'));
+    assert.equal(resolve(routes, '/LICENSE'), path.resolve(web, '..', 'LICENSE'));
     assert.equal(resolve(routes, '/'), inWeb('index.html'));
     assert.equal(resolve(routes, '/src/main.js'), inWeb('src/main.js'));
     assert.equal(resolve(routes, '/isolation-worker.js'), inWeb('isolation-worker.js'));

@@ -14,7 +14,8 @@ const POLL_MS = 100;
 const MOVE_MS = 500;
 // A depth every engine reaches within a few seconds of analysis, in either mode.
 const ANALYSIS_DEPTH = 5;
-const ENGINE_NAME = 'Orlem_m2_4_Beta_21_03_2009';
+// The engine as the page names it: Orlem and the project's version.
+const ENGINE_NAME = 'Orlem 1.0.0';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 

@@ -1,0 +1,165 @@
+#!/usr/bin/env node
+// A soak test of the page, outside the test suite: whole games played through the board in headless Chromium at
+// 0.1 s a move, the driver choosing legal moves at random with the mouse, the side changing every game. It reports
+// each fault it sees: an illegal reply, a reply that does not come, a state the page stays stuck in, a console
+// error, and a page whose memory keeps growing from game to game.
+//
+//   npm --prefix web run soak -- [--games N (default 20)] [--seed N] [--build DIR]
+import { parseArgs } from 'node:util';
+import { Chess } from 'chess.js';
+import { chromium } from 'playwright-core';
+import { start, defaultBuildDir } from './server.js';
+
+const CHROMIUM = process.env.ORLEM_CHROMIUM || '/usr/bin/chromium';
+const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+const VIEWPORT = { width: 1280, height: 800 };
+const MOVE_MS = 100;
+// A reply later than this after the person's move is a fault; so is a page that shows no state to move on in
+// this time.
+const REPLY_LIMIT_MS = 10000;
+const ENGINE_START_MS = 60000;
+// A game that has not ended by then is called off (a random mover can shuffle for long before a draw).
+const MAX_PLIES = 300;
+// The page's memory after the last game may be this many times that after the first before it counts as growing.
+const MEMORY_GROWTH_LIMIT = 1.5;
+const BYTES_PER_MB = 1024 * 1024;
+const PROMOTION_ROLES = { q: 'queen', n: 'knight', r: 'rook', b: 'bishop' };
+
+const { values: options } = parseArgs({
+  options: {
+    games: { type: 'string', default: '20' },
+    seed: { type: 'string', default: '1' },
+    build: { type: 'string', default: defaultBuildDir() },
+  },
+});
+const gameCount = Number(options.games);
+
+function random(seed) {
+  let state = seed >>> 0;
+  return () => {
+    state = (state * 1664525 + 1013904223) >>> 0;
+    return state / 2 ** 32;
+  };
+}
+
+async function squareCentre(page, square) {
+  const box = await page.locator('#board cg-board').boundingBox();
+  const black = await page.locator('#board .cg-wrap.orientation-black').count() > 0;
+  const file = square.charCodeAt(0) - 'a'.charCodeAt(0);
+  const rank = Number(square[1]) - 1;
+  const column = black ? 7 - file : file;
+  const row = black ? rank : 7 - rank;
+  return { x: box.x + ((column + 0.5) * box.width) / 8, y: box.y + ((row + 0.5) * box.height) / 8 };
+}
+
+async function clickMove(page, move) {
+  for (const square of [move.slice(0, 2), move.slice(2, 4)]) {
+    const { x, y } = await squareCentre(page, square);
+    await page.mouse.click(x, y);
+  }
+  if (move.length > 4) await page.click(`.promotion-choice[data-role="${PROMOTION_ROLES[move[4]]}"]`);
+}
+
+// The page's JavaScript heap after a garbage collection, in bytes.
+async function heapBytes(cdp) {
+  await cdp.send('HeapProfiler.collectGarbage');
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return metrics.find((metric) => metric.name === 'JSHeapUsedSize').value;
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length === 0 ? 0 : sorted[Math.floor(sorted.length / 2)];
+}
+
+async function playGame(page, next, human, faults, number) {
+  await page.check(`input[name="side"][value="${human}"]`);
+  await page.click('#new-game');
+  if (await page.locator('#ask[open]').count() > 0) await page.click('#ask button:nth-of-type(1)');
+  const replies = [];
+  const line = () => page.evaluate(() => window.orlemTest.game.line());
+  for (let ply = 0; ply < MAX_PLIES; ply++) {
+    try {
+      await page.waitForSelector('#game-status[data-state="your-move"], #game-status[data-state="over"]',
+        { timeout: REPLY_LIMIT_MS });
+    } catch {
+      faults.push(`game ${number}: stuck, the page shows "${await page.textContent('#game-status')}"`);
+      return { plies: (await line()).moves.length, result: 'stuck', replies };
+    }
+    if (await page.getAttribute('#game-status', 'data-state') === 'over') break;
+    const moves = await page.evaluate(() => window.orlemTest.legalMoves());
+    const move = moves[Math.floor(next() * moves.length)];
+    const before = (await line()).moves.length;
+    const movedAt = Date.now();
+    await clickMove(page, move);
+    try {
+      await page.waitForFunction((n) => {
+        const game = window.orlemTest.game;
+        return game.plies() >= n + 2 || (game.plies() === n + 1 && game.over());
+      }, before, { timeout: REPLY_LIMIT_MS });
+      if ((await line()).moves.length >= before + 2) replies.push(Date.now() - movedAt);
+    } catch {
+      faults.push(`game ${number}: no reply within ${REPLY_LIMIT_MS / 1000} s to ${move} at ply ${before}`);
+      return { plies: (await line()).moves.length, result: 'no reply', replies };
+    }
+  }
+  const played = await line();
+  const chess = new Chess(played.fen);
+  for (const move of played.moves) {
+    try {
+      chess.move({ from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4] });
+    } catch {
+      faults.push(`game ${number}: the illegal move ${move} after ${chess.fen()}`);
+      break;
+    }
+  }
+  const status = await page.textContent('#game-status');
+  return { plies: played.moves.length, result: status, replies };
+}
+
+async function main() {
+  const { server, url } = await start({ port: 0, buildDir: options.build });
+  const browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
+  const faults = [];
+  const heaps = [];
+  const allReplies = [];
+  const began = Date.now();
+  try {
+    const context = await browser.newContext({ viewport: VIEWPORT });
+    const page = await context.newPage();
+    page.on('console', (message) => {
+      if (message.type() === 'error') faults.push(`console error: ${message.text()}`);
+    });
+    page.on('pageerror', (error) => faults.push(`uncaught: ${error.message}`));
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    await page.goto(`${url}?test`);
+    await page.waitForSelector('#engine-status[data-state="ready"]', { timeout: ENGINE_START_MS });
+    await page.selectOption('#time-control', `move:${MOVE_MS}`);
+    const next = random(Number(options.seed));
+    for (let number = 1; number <= gameCount; number++) {
+      const human = number % 2 === 1 ? 'w' : 'b';
+      const game = await playGame(page, next, human, faults, number);
+      allReplies.push(...game.replies);
+      heaps.push(await heapBytes(cdp));
+      console.log(`game ${number} (you ${human === 'w' ? 'White' : 'Black'}): ${game.plies} plies, ${game.result}; ` +
+        `median reply ${median(game.replies)} ms; page heap ${(heaps.at(-1) / BYTES_PER_MB).toFixed(1)} MB`);
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  if (heaps.length > 1 && heaps.at(-1) > heaps[0] * MEMORY_GROWTH_LIMIT) {
+    faults.push(`the page's heap grew from ${(heaps[0] / BYTES_PER_MB).toFixed(1)} MB to ${(heaps.at(-1) / BYTES_PER_MB).toFixed(1)} MB`);
+  }
+  const seconds = Math.round((Date.now() - began) / 1000);
+  console.log(`${gameCount} games, ${allReplies.length} replies, median ${median(allReplies)} ms, slowest ` +
+    `${Math.max(0, ...allReplies)} ms; heap ${(heaps[0] / BYTES_PER_MB).toFixed(1)} → ` +
+    `${(heaps.at(-1) / BYTES_PER_MB).toFixed(1)} MB; ${seconds} s`);
+  for (const fault of faults) console.log(`FAULT ${fault}`);
+  console.log(`${faults.length === 0 ? 'no fault' : `${faults.length} faults`}`);
+  process.exitCode = faults.length === 0 ? 0 : 1;
+}
+
+main();

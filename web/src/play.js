@@ -1,0 +1,259 @@
+// A game against Orlem: the person plays one colour, the engine the other, at a time per move or on a clock. The
+// engine is asked for a move whenever it is its turn and play is on. Events: 'change' (whose turn, thinking,
+// result, pause), 'tick' (a clock runs), 'move' (detail: {move, by: 'engine' | 'person'}).
+import { Clock, parseTimeControl } from './clock.js';
+import { EngineLost } from './engine.js';
+import { Game } from './game.js';
+
+export const DEFAULT_CONTROL = 'move:1000';
+
+export class Play extends EventTarget {
+  #active = false;
+  // Bumped whenever the position the engine may be thinking about stops being current: its answer is dropped.
+  #turnToken = 0;
+
+  constructor(engine) {
+    super();
+    this.engine = engine;
+    this.game = new Game();
+    this.human = 'w';
+    this.controlValue = DEFAULT_CONTROL;
+    this.control = parseTimeControl(DEFAULT_CONTROL);
+    this.clock = null;
+    this.thinking = false;
+    // A game restored on a clock waits for the person to resume it.
+    this.paused = false;
+  }
+
+  // Play is on when the page shows the game and the engine can answer; off, the clock stops and Orlem waits.
+  setActive(active) {
+    this.#active = active;
+    if (active) {
+      this.#startTurn();
+    } else {
+      this.clock?.pause();
+      this.#cancelThinking();
+      this.#changed();
+    }
+  }
+
+  get active() {
+    return this.#active && !this.paused;
+  }
+
+  // A fresh game from the start position (or the one given) with the person as `human`.
+  async newGame({ human = this.human, controlValue = this.controlValue, game = new Game() } = {}) {
+    this.#cancelThinking();
+    this.human = human;
+    this.#setControl(controlValue);
+    this.#replaceGame(game);
+    this.paused = false;
+    try {
+      await this.engine.newGame();
+    } catch (error) {
+      if (!(error instanceof EngineLost)) throw error;
+    }
+    this.#startTurn();
+  }
+
+  // A game from elsewhere (a FEN, a PGN, a line of the analysis) goes on in play with the same side and time
+  // control; the clocks start again.
+  continueWith(game) {
+    this.#cancelThinking();
+    this.#replaceGame(game);
+    this.paused = false;
+    this.#startTurn();
+  }
+
+  // The time control chosen before any move of the game takes effect at once; later, at the next new game.
+  chooseControl(controlValue) {
+    if (this.game.plies() > 0 && !this.game.over()) return false;
+    this.#cancelThinking();
+    this.#setControl(controlValue);
+    this.#resetClock();
+    this.#startTurn();
+    return true;
+  }
+
+  // A game kept from an earlier visit: with its side, time control and clocks, paused if a clock would run.
+  restore({ game, human, controlValue, times }) {
+    this.#cancelThinking();
+    this.human = human;
+    this.#setControl(controlValue);
+    this.#replaceGame(game, times);
+    this.paused = this.clock !== null && game.plies() > 0 && !game.over();
+    this.#startTurn();
+  }
+
+  resume() {
+    if (!this.paused) return;
+    this.paused = false;
+    this.#startTurn();
+  }
+
+  // A move of the person's, at the end of the game.
+  humanMove(from, to, promotion) {
+    if (!this.active || this.game.turn() !== this.human || this.game.over()) return null;
+    const move = this.game.play(from, to, promotion);
+    if (move) this.#moved(move, 'person');
+    this.#startTurn();
+    return move;
+  }
+
+  // Play goes on from an earlier position of the game: the moves after it are dropped, and the clocks are as they
+  // were then.
+  branchAt(ply) {
+    if (ply >= this.game.plies()) return;
+    this.#cancelThinking();
+    this.clock?.pause();
+    this.game.truncate(ply);
+    this.clock?.restore(ply);
+    this.#startTurn();
+  }
+
+  // Moves of an analysis line that go on from the end of the game, played as the game's.
+  extend(uciMoves) {
+    this.#cancelThinking();
+    this.clock?.pause();
+    for (const uci of uciMoves) {
+      const move = this.game.playUci(uci);
+      if (!move) break;
+      this.clock?.record(this.game.plies());
+    }
+    this.#startTurn();
+  }
+
+  // Back to the person's last turn before now (one or two plies), with the clocks as they were then.
+  takeBack() {
+    this.#cancelThinking();
+    this.clock?.pause();
+    let undone = 0;
+    while (this.game.plies() > 0 && (undone === 0 || this.game.turn() !== this.human)) {
+      this.game.undo();
+      undone++;
+    }
+    if (undone === 0 && this.game.ending) this.game.ending = null;
+    this.clock?.restore(this.game.plies());
+    this.#startTurn();
+  }
+
+  resign() {
+    if (this.game.over()) return;
+    this.#cancelThinking();
+    this.clock?.pause();
+    this.game.resign(this.human);
+    this.#changed();
+  }
+
+  // The time left on a clock now, or null without clocks.
+  timeLeft(colour) {
+    return this.clock ? this.clock.timeLeft(colour) : null;
+  }
+
+  runningClock() {
+    return this.clock ? this.clock.running : null;
+  }
+
+  // A game is in progress: moves have been played and it has not ended.
+  inProgress() {
+    return this.game.plies() > 0 && !this.game.over();
+  }
+
+  // What is kept of play, beside the game.
+  toJSON() {
+    return { human: this.human, controlValue: this.controlValue, times: this.clock ? this.clock.times() : null };
+  }
+
+  #setControl(controlValue) {
+    this.control = parseTimeControl(controlValue);
+    this.controlValue = controlValue;
+  }
+
+  #replaceGame(game, times) {
+    this.game = game;
+    this.#resetClock(times);
+    this.dispatchEvent(new Event('game'));
+  }
+
+  #resetClock(times) {
+    this.clock?.pause();
+    this.clock = null;
+    if (this.control.kind !== 'clock') return;
+    this.clock = new Clock(this.control, times || undefined);
+    this.clock.record(this.game.plies());
+    this.clock.addEventListener('tick', () => this.dispatchEvent(new Event('tick')));
+    this.clock.addEventListener('flag', (event) => {
+      this.#cancelThinking();
+      this.game.flag(event.detail);
+      this.#changed();
+    });
+  }
+
+  // Whose turn it is and what happens next; called after every change of the game.
+  #startTurn() {
+    if (!this.active || this.game.over()) {
+      this.clock?.pause();
+      this.#changed();
+      return;
+    }
+    this.clock?.start(this.game.turn());
+    this.#changed();
+    if (this.game.turn() !== this.human && !this.thinking) this.#think();
+  }
+
+  async #think() {
+    const token = ++this.#turnToken;
+    const game = this.game;
+    const colour = game.turn();
+    const { fen, moves } = game.line();
+    this.thinking = true;
+    this.#changed();
+    let best;
+    try {
+      best = await this.engine.search({ fen, moves, go: this.#goCommand() });
+    } catch (error) {
+      if (token === this.#turnToken) this.thinking = false;
+      this.#changed();
+      if (error instanceof EngineLost) return;
+      throw error;
+    }
+    if (token !== this.#turnToken) return;
+    this.thinking = false;
+    if (game !== this.game || game.over() || game.turn() !== colour) {
+      this.#changed();
+      return;
+    }
+    const move = game.playUci(best);
+    if (!move) {
+      console.error(`Orlem answered ${best}, which is not a legal move here (${game.fen()}).`);
+      this.#changed();
+      return;
+    }
+    this.#moved(move, 'engine');
+    this.#startTurn();
+  }
+
+  #goCommand() {
+    if (this.control.kind === 'movetime') return `movetime ${this.control.moveMs}`;
+    const ms = (colour) => Math.max(1, Math.round(this.timeLeft(colour)));
+    const inc = this.control.incrementMs;
+    return `wtime ${ms('w')} btime ${ms('b')} winc ${inc} binc ${inc}`;
+  }
+
+  #moved(move, by) {
+    this.clock?.moved(move.color, this.game.plies());
+    this.dispatchEvent(new CustomEvent('move', { detail: { move, by } }));
+  }
+
+  #cancelThinking() {
+    this.#turnToken++;
+    if (this.thinking) {
+      this.thinking = false;
+      this.engine.stop().catch(() => {});
+    }
+  }
+
+  #changed() {
+    this.dispatchEvent(new Event('change'));
+  }
+}
