@@ -358,6 +358,7 @@ describe('the server', () => {
 
   it('maps the page, the engine and the two libraries, and nothing else', () => {
     assert.equal(resolve(routes, '/engine/orlem-engine.js'), path.join(build, 'orlem-engine.js'));
+    assert.equal(resolve(routes, '/engine/orlem-engine-reduced.js'), path.join(build, 'orlem-engine-reduced.js'));
     assert.equal(resolve(routes, '/LICENSE'), path.resolve(web, '..', 'LICENSE'));
     assert.equal(resolve(routes, '/'), inWeb('index.html'));
     assert.equal(resolve(routes, '/src/main.js'), inWeb('src/main.js'));
