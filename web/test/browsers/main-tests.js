@@ -77,7 +77,10 @@ export function mainTests({ name, open, reduced, shots }) {
       assert.equal(moves[0], 'e2e4');
       const chess = new Chess(fen);
       for (const move of moves) chess.move({ from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4] });
-      assert.match(await textOf(page, '#moves'), /^1\. e4 \S+$/);
+      const shown = await page.evaluate(() =>
+        [...document.querySelectorAll('#moves .move:not(.start)')].map((move) => move.textContent));
+      assert.equal(shown.length, 2, `the two moves in the list: ${shown}`);
+      assert.equal(shown[0], 'e4');
       await shot(page, 'reply');
       assert.deepEqual(await page.errors(), []);
     } finally {
