@@ -73,6 +73,12 @@ function median(values) {
   return sorted.length === 0 ? 0 : sorted[Math.floor(sorted.length / 2)];
 }
 
+// The page's own words at a fault: its status, the engine's, and its alert if one shows.
+async function pageState(page) {
+  const alert = await page.isVisible('#alert') ? ` alert "${await page.textContent('#alert-text')}"` : '';
+  return `status "${await page.textContent('#game-status')}", engine "${await page.textContent('#engine-status')}"${alert}`;
+}
+
 async function playGame(page, next, human, faults, number) {
   await page.check(`input[name="side"][value="${human}"]`);
   await page.click('#new-game');
@@ -84,26 +90,35 @@ async function playGame(page, next, human, faults, number) {
       await page.waitForSelector('#game-status[data-state="your-move"], #game-status[data-state="over"]',
         { timeout: REPLY_LIMIT_MS });
     } catch {
-      faults.push(`game ${number}: stuck, the page shows "${await page.textContent('#game-status')}"`);
+      faults.push(`game ${number}: stuck: ${await pageState(page)}`);
       return { plies: (await line()).moves.length, result: 'stuck', replies };
     }
     if (await page.getAttribute('#game-status', 'data-state') === 'over') break;
     const moves = await page.evaluate(() => window.orlemTest.legalMoves());
     const move = moves[Math.floor(next() * moves.length)];
     const before = (await line()).moves.length;
-    const movedAt = Date.now();
     await clickMove(page, move);
     try {
       await page.waitForFunction((n) => {
         const game = window.orlemTest.game;
         return game.plies() >= n + 2 || (game.plies() === n + 1 && game.over());
       }, before, { timeout: REPLY_LIMIT_MS });
-      if ((await line()).moves.length >= before + 2) replies.push(Date.now() - movedAt);
     } catch {
-      faults.push(`game ${number}: no reply within ${REPLY_LIMIT_MS / 1000} s to ${move} at ply ${before}`);
+      faults.push(`game ${number}: no reply within ${REPLY_LIMIT_MS / 1000} s to ${move} at ply ${before}: ` +
+        `${(await line()).moves.length} plies, ${await pageState(page)}`);
       return { plies: (await line()).moves.length, result: 'no reply', replies };
     }
   }
+  // Each reply's time from the person's move, as the page saw both: from the mouse-up, not from the driver's clicks.
+  replies.push(...await page.evaluate(() => {
+    const times = [];
+    window.soakMoves.forEach(([by, at], index) => {
+      const previous = window.soakMoves[index - 1];
+      if (by === 'engine' && previous && previous[0] === 'person') times.push(Math.round(at - previous[1]));
+    });
+    window.soakMoves = [];
+    return times;
+  }));
   const played = await line();
   const chess = new Chess(played.fen);
   for (const move of played.moves) {
@@ -137,10 +152,17 @@ async function main() {
     await page.goto(`${url}?test`);
     await page.waitForSelector('#engine-status[data-state="ready"]', { timeout: ENGINE_START_MS });
     await page.selectOption('#time-control', `move:${MOVE_MS}`);
+    await page.evaluate(() => {
+      window.soakMoves = [];
+      window.orlemTest.hooks.events.addEventListener('move',
+        (event) => window.soakMoves.push([event.detail.by, performance.now()]));
+    });
     const next = random(Number(options.seed));
     for (let number = 1; number <= gameCount; number++) {
       const human = number % 2 === 1 ? 'w' : 'b';
+      const faultsBefore = faults.length;
       const game = await playGame(page, next, human, faults, number);
+      for (const fault of faults.slice(faultsBefore)) console.log(`FAULT ${fault}`);
       allReplies.push(...game.replies);
       heaps.push(await heapBytes(cdp));
       console.log(`game ${number} (you ${human === 'w' ? 'White' : 'Black'}): ${game.plies} plies, ${game.result}; ` +
@@ -157,7 +179,6 @@ async function main() {
   console.log(`${gameCount} games, ${allReplies.length} replies, median ${median(allReplies)} ms, slowest ` +
     `${Math.max(0, ...allReplies)} ms; heap ${(heaps[0] / BYTES_PER_MB).toFixed(1)} → ` +
     `${(heaps.at(-1) / BYTES_PER_MB).toFixed(1)} MB; ${seconds} s`);
-  for (const fault of faults) console.log(`FAULT ${fault}`);
   console.log(`${faults.length === 0 ? 'no fault' : `${faults.length} faults`}`);
   process.exitCode = faults.length === 0 ? 0 : 1;
 }

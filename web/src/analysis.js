@@ -167,6 +167,8 @@ export class Analysis extends EventTarget {
     this.finishedNodes = 0;
     this.depthNodes = 0;
     this.started = null;
+    // When a search ended by itself: its speed is over the time it searched, not the time it then waited.
+    this.endedAt = null;
     this.done = false;
   }
 
@@ -177,7 +179,7 @@ export class Analysis extends EventTarget {
 
   get speed() {
     if (this.nodes === undefined || this.started === null) return undefined;
-    const seconds = (performance.now() - this.started) / MS_PER_SECOND;
+    const seconds = ((this.endedAt ?? performance.now()) - this.started) / MS_PER_SECOND;
     return seconds > 0 ? this.nodes / seconds : undefined;
   }
 
@@ -213,6 +215,7 @@ export class Analysis extends EventTarget {
     }
     if (searchFinished(info)) {
       this.done = true;
+      this.endedAt = performance.now();
       this.live.depth = info.depth;
     }
     this.#render();

@@ -61,11 +61,12 @@ class Session {
     };
     this.#worker.postMessage({ type: 'start', input: this.reduced ? null : this.#input.buffer });
 
-    const timer = delay(START_TIMEOUT_MS).then(() => {
+    // Only the start has this limit; afterwards the heartbeat watches the engine.
+    const timer = setTimeout(() => {
       this.close('failed', `The engine did not answer within ${START_TIMEOUT_MS / 1000} s of being started.`);
-    });
+    }, START_TIMEOUT_MS);
     try {
-      await Promise.race([this.uci.connected((line) => this.#input.write(`${line}\n`)), timer]);
+      await this.uci.connected((line) => this.#input.write(`${line}\n`)).finally(() => clearTimeout(timer));
       if (this.closed) return false;
       this.#heartbeat = setInterval(() => this.#beat(), HEARTBEAT_INTERVAL_MS);
       await this.uci.isReady();
@@ -213,6 +214,3 @@ function messageInput(worker) {
   };
 }
 
-function delay(milliseconds) {
-  return new Promise((resolve) => setTimeout(resolve, milliseconds));
-}

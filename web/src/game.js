@@ -9,6 +9,8 @@ export class Game extends EventTarget {
   // The rules at the end of the moves, and at the last position asked for by chessAt (built again on demand).
   #chess;
   #at = { ply: -1, chess: null };
+  // The moves as chess.js gives them, kept until the game changes: chess.js replays the whole game to list them.
+  #moves = null;
 
   constructor(fen = DEFAULT_POSITION) {
     super();
@@ -23,12 +25,13 @@ export class Game extends EventTarget {
   }
 
   plies() {
-    return this.#chess.history().length;
+    return this.moves().length;
   }
 
   // The moves as chess.js gives them (from, to, promotion, san, lan, before, after, color).
   moves() {
-    return this.#chess.history({ verbose: true });
+    this.#moves ??= this.#chess.history({ verbose: true });
+    return this.#moves;
   }
 
   startFen() {
@@ -85,6 +88,7 @@ export class Game extends EventTarget {
     } catch {
       return null;
     }
+    this.#touch();
     this.#changed();
     return move;
   }
@@ -109,6 +113,7 @@ export class Game extends EventTarget {
   undo() {
     this.ending = null;
     const move = this.#chess.undo();
+    this.#touch();
     this.#changed();
     return move;
   }
@@ -117,7 +122,8 @@ export class Game extends EventTarget {
   truncate(ply) {
     if (ply >= this.plies()) return;
     this.ending = null;
-    while (this.plies() > ply) this.#chess.undo();
+    for (let undone = this.plies() - ply; undone > 0; undone--) this.#chess.undo();
+    this.#touch();
     this.#changed();
   }
 
@@ -125,6 +131,7 @@ export class Game extends EventTarget {
   reset(fen = DEFAULT_POSITION) {
     this.#chess = new Chess(checkedFen(fen));
     this.ending = null;
+    this.#touch();
     this.#changed();
   }
 
@@ -132,6 +139,7 @@ export class Game extends EventTarget {
   copy(ply = this.plies()) {
     const copy = new Game(this.startFen());
     for (const lan of this.line(ply).moves) copy.#chess.move(lan);
+    copy.#touch();
     return copy;
   }
 
@@ -152,6 +160,7 @@ export class Game extends EventTarget {
     for (const move of history) chess.move({ from: move.from, to: move.to, promotion: move.promotion });
     this.#chess = chess;
     this.ending = null;
+    this.#touch();
     this.#changed();
   }
 
@@ -233,11 +242,18 @@ export class Game extends EventTarget {
   }
 
   #move(uci) {
+    this.#touch();
     try {
       return this.#chess.move({ from: uci.slice(0, 2), to: uci.slice(2, 4), promotion: uci[4] });
     } catch {
       return null;
     }
+  }
+
+  // The moves changed: what was kept of them is gone.
+  #touch() {
+    this.#moves = null;
+    this.#at = { ply: -1, chess: null };
   }
 
   #changed() {

@@ -288,7 +288,7 @@ function renderControls() {
   $('back').disabled = ply === 0;
   $('forward').disabled = ply >= game.plies();
   $('last').disabled = ply >= game.plies();
-  const sideline = divergence(line.game, play.game);
+  const sideline = mode === 'analyse' ? divergence(line.game, play.game) : 0;
   const continuable = mode === 'analyse' && sideline === play.game.plies() && line.ply > sideline && !play.game.over();
   $('line-continue').disabled = !continuable;
   $('line-drop').disabled = mode !== 'analyse' || sideline === line.game.plies();
