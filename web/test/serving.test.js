@@ -1,8 +1,8 @@
 // How the page was served, in headless Chromium: each way that keeps the full engine from running shows its own
 // message, and the page still plays where it can. A server of the test's own leaves out the isolation headers
 // (with the page's service worker blocked, and allowed); a plain-HTTP address under a name that Chromium maps
-// to this machine is not a secure context; and a page opened from the disk. A screenshot of each goes to
-// <build>/screenshots.
+// to this machine is not a secure context; a page opened from the disk; and a page without WebAssembly. A
+// screenshot of each goes to <build>/screenshots.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -141,6 +141,24 @@ describe('how the page was served, in Chromium', { timeout: TEST_MS }, () => {
       assert.deepEqual(errors, []);
     } finally {
       await close();
+    }
+  });
+
+  it('in a browser without WebAssembly: says so, and starts no engine', async () => {
+    const context = await browser.newContext({ viewport: LAPTOP });
+    try {
+      const page = await context.newPage();
+      // A browser without it, as far as the page can tell: the global is gone before the page's scripts run.
+      await page.addInitScript(() => { delete globalThis.WebAssembly; });
+      await page.goto(`${isolatedUrl}?test`);
+      assert.equal(await page.evaluate(() => typeof WebAssembly), 'undefined');
+      await page.waitForSelector('#alert:not([hidden])', { timeout: STATE_MS });
+      assert.match(await page.textContent('#alert-text'), /^This browser cannot run WebAssembly/);
+      assert.equal(await page.getAttribute('#engine-status', 'data-state'), 'unsupported');
+      assert.equal(await page.isVisible('#restart'), false);
+      await page.screenshot({ path: path.join(SCREENSHOTS, 'serving-no-webassembly.png') });
+    } finally {
+      await context.close();
     }
   });
 
