@@ -56,10 +56,11 @@ constexpr const char* bench_positions[] = {
 
 uint64_t Bench_Speed(const Bench_Totals& totals) { return static_cast<uint64_t>(totals.nodes / totals.seconds); }
 
-Bench_Totals Run_Bench(int depth) {
+Bench_Totals Run_Bench(int depth, uint16_t table_megabytes) {
     static Board board;
     Clear_Board(&board);
     Prepare_Engine();
+    if (table_megabytes != HASH_DEFAULT_MEGABYTES) Hash_Resize(table_megabytes);
     const std::string go = "go depth " + std::to_string(depth);
 
     Bench_Totals totals;

@@ -15,8 +15,9 @@ struct Bench_Totals {
 };
 
 // Searches every bench position to depth with the search's own lines silenced, and writes one line a position
-// and the summary (Depth, Time, Nodes, NPS, Positions visited, Visited per second) to standard output.
-Bench_Totals Run_Bench(int depth);
+// and the summary (Depth, Time, Nodes, NPS, Positions visited, Visited per second) to standard output. The table
+// has the given size (the Hash option's range); the signature is that of the default size.
+Bench_Totals Run_Bench(int depth, uint16_t table_megabytes);
 
 // Nodes per second of the totals.
 uint64_t Bench_Speed(const Bench_Totals& totals);

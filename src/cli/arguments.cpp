@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "bench/bench.h"
+#include "hash/table.h"
 #include "platform/platform.h"
 
 namespace {
@@ -17,16 +18,19 @@ constexpr int EXIT_USAGE = 2;
 
 void Print_Help(const char* version) {
     std::printf(
-        "Usage: orlem [bench [DEPTH] | --help | --version]\n"
+        "Usage: orlem [bench [DEPTH [HASH_MB]] | --help | --version]\n"
         "\n"
         "Orlem %s, a chess engine that speaks UCI. With no argument it reads UCI commands on\n"
         "standard input and answers on standard output, as a chess GUI expects.\n"
         "\n"
-        "  bench [DEPTH]  search the bench positions to DEPTH (%d to %d, default %d), then print\n"
-        "                 the node total and the speed; the last line reads \"N nodes S nps\"\n"
+        "  bench [DEPTH [HASH_MB]]\n"
+        "                 search the bench positions to DEPTH (%d to %d, default %d) with a table of\n"
+        "                 HASH_MB megabytes (%u to %u, default %u), then print the node total and the\n"
+        "                 speed; the last line reads \"N nodes S nps\"\n"
         "  --help         print this text\n"
         "  --version      print the version\n",
-        version, BENCH_MIN_DEPTH, BENCH_MAX_DEPTH, BENCH_DEFAULT_DEPTH);
+        version, BENCH_MIN_DEPTH, BENCH_MAX_DEPTH, BENCH_DEFAULT_DEPTH, unsigned{HASH_MIN_MEGABYTES},
+        unsigned{HASH_MAX_MEGABYTES}, unsigned{HASH_DEFAULT_MEGABYTES});
 }
 
 // Says on standard error what is wrong with an argument.
@@ -35,23 +39,30 @@ int Refuse(const char* problem, const char* argument) {
     return EXIT_USAGE;
 }
 
-// The whole text as a bench depth; false for anything else, a number out of range included.
-bool Read_Depth(const char* text, int* depth) {
+// The whole text as a number from least to most; false for anything else, a number out of range included.
+bool Read_Whole_Number(const char* text, int least, int most, int* number) {
     const char* end = text + std::strlen(text);
-    const auto [stop, error] = std::from_chars(text, end, *depth);
-    return error == std::errc() && stop == end && *depth >= BENCH_MIN_DEPTH && *depth <= BENCH_MAX_DEPTH;
+    const auto [stop, error] = std::from_chars(text, end, *number);
+    return error == std::errc() && stop == end && *number >= least && *number <= most;
 }
 
-// "bench [DEPTH]": the bench's report, then the line that testing frameworks read.
+// Says on standard error which of the bench's numbers is wrong and what it may be.
+int Refuse_Number(const char* what, int least, int most, const char* argument) {
+    std::fprintf(stderr, "orlem: the bench %s is a whole number from %d to %d, not '%s'\n", what, least, most,
+                 argument);
+    return EXIT_USAGE;
+}
+
+// "bench [DEPTH [HASH_MB]]": the bench's report, then the line that testing frameworks read.
 int Bench_Argument(int argc, const char* const* argv) {
     int depth = BENCH_DEFAULT_DEPTH;
-    if (argc > 2 && !Read_Depth(argv[2], &depth)) {
-        std::fprintf(stderr, "orlem: the bench depth is a whole number from %d to %d, not '%s'\n", BENCH_MIN_DEPTH,
-                     BENCH_MAX_DEPTH, argv[2]);
-        return EXIT_USAGE;
-    }
-    if (argc > 3) return Refuse("unexpected argument", argv[3]);
-    const Bench_Totals totals = Run_Bench(depth);
+    if (argc > 2 && !Read_Whole_Number(argv[2], BENCH_MIN_DEPTH, BENCH_MAX_DEPTH, &depth))
+        return Refuse_Number("depth", BENCH_MIN_DEPTH, BENCH_MAX_DEPTH, argv[2]);
+    int megabytes = HASH_DEFAULT_MEGABYTES;
+    if (argc > 3 && !Read_Whole_Number(argv[3], HASH_MIN_MEGABYTES, HASH_MAX_MEGABYTES, &megabytes))
+        return Refuse_Number("table size in megabytes", HASH_MIN_MEGABYTES, HASH_MAX_MEGABYTES, argv[3]);
+    if (argc > 4) return Refuse("unexpected argument", argv[4]);
+    const Bench_Totals totals = Run_Bench(depth, static_cast<uint16_t>(megabytes));
     std::printf("%llu nodes %llu nps\n", static_cast<unsigned long long>(totals.nodes),
                 static_cast<unsigned long long>(Bench_Speed(totals)));
     return 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "board/board.h"
+#include "platform/platform.h"
 
 Hash_Bucket* hash_table = nullptr;
 uint64_t hash_mask = 0;
@@ -12,8 +13,6 @@ uint8_t hash_age = 0;
 
 namespace {
 
-constexpr uint16_t DEFAULT_MEGABYTES = 1;
-constexpr uint16_t MAX_MEGABYTES = 1024;
 constexpr uint64_t BUCKET_BYTES = 24;
 static_assert(sizeof(Hash_Bucket) == BUCKET_BYTES, "the sizing rule counts 24 bytes a bucket");
 
@@ -38,7 +37,7 @@ bool Try_Allocate(uint64_t count) {
         std::printf("%s%llu\n", NOT_A_POWER_OF_TWO, static_cast<unsigned long long>(count));
         std::fflush(stdout);
     }
-    hash_table = static_cast<Hash_Bucket*>(std::calloc(count + 2, sizeof(Hash_Bucket)));
+    hash_table = static_cast<Hash_Bucket*>(Allocate_Table_Memory((count + 2) * sizeof(Hash_Bucket)));
     if (hash_table == nullptr) return false;
     hash_mask = count - 1;
     return true;
@@ -52,8 +51,8 @@ void Allocate(uint64_t count) {
 uint16_t table_megabytes = 0;
 
 uint16_t Clamped_Megabytes(uint16_t megabytes) {
-    if (megabytes == 0) return 1;
-    return megabytes > MAX_MEGABYTES ? MAX_MEGABYTES : megabytes;
+    if (megabytes < HASH_MIN_MEGABYTES) return HASH_MIN_MEGABYTES;
+    return megabytes > HASH_MAX_MEGABYTES ? HASH_MAX_MEGABYTES : megabytes;
 }
 
 }  // namespace
@@ -70,8 +69,8 @@ uint64_t Hash_Bucket_Count(uint16_t megabytes) {
 // Creates the table at the default size, releasing any earlier one.
 void Hash_Create() {
     Hash_Release();
-    Allocate(Hash_Bucket_Count(DEFAULT_MEGABYTES));
-    table_megabytes = DEFAULT_MEGABYTES;
+    Allocate(Hash_Bucket_Count(HASH_DEFAULT_MEGABYTES));
+    table_megabytes = HASH_DEFAULT_MEGABYTES;
 }
 
 // Replaces the table by one of the requested size; the contents are lost.
@@ -102,7 +101,7 @@ void Hash_Clear() {
 
 // Frees the block.
 void Hash_Release() {
-    std::free(hash_table);
+    Release_Table_Memory(hash_table);
     hash_table = nullptr;
 }
 

@@ -39,6 +39,11 @@ extern uint8_t hash_age;
 inline uint64_t Hash_Index(uint64_t key) { return (key & 0xFFFFFFFFULL) & hash_mask; }
 inline uint32_t Hash_Check(uint64_t key) { return static_cast<uint32_t>(key >> 32); }
 
+// The table's sizes in megabytes, as the Hash option offers them.
+inline constexpr uint16_t HASH_DEFAULT_MEGABYTES = 1;
+inline constexpr uint16_t HASH_MIN_MEGABYTES = 1;
+inline constexpr uint16_t HASH_MAX_MEGABYTES = 1024;
+
 // Bucket count for a size in megabytes: the largest power of two not above megabytes * 2^20 / 24.
 uint64_t Hash_Bucket_Count(uint16_t megabytes);
 

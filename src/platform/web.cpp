@@ -7,6 +7,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -27,3 +28,8 @@ int Read_Input(char* buffer, int capacity) { return Host_Read(buffer, capacity);
 bool Input_Ready() { return Host_Ready() != 0; }
 
 void Wait_For_Input(int milliseconds) { Host_Wait(milliseconds); }
+
+// No larger pages are asked for: plain zeroed memory.
+void* Allocate_Table_Memory(size_t bytes) { return std::calloc(bytes, 1); }
+
+void Release_Table_Memory(void* memory) { std::free(memory); }

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -175,3 +176,8 @@ bool Input_Ready() {
 
 // A console, a pipe and the reader thread have no one wait in common: sleep, and let the caller look again.
 void Wait_For_Input(int milliseconds) { Sleep(static_cast<DWORD>(milliseconds)); }
+
+// No larger pages are asked for: plain zeroed memory.
+void* Allocate_Table_Memory(size_t bytes) { return std::calloc(bytes, 1); }
+
+void Release_Table_Memory(void* memory) { std::free(memory); }

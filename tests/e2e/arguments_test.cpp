@@ -18,7 +18,8 @@ Engine_Result Run_With(const std::string& program, const std::vector<std::string
     return Run_Engine(std::vector<Input_Piece>{}, options);
 }
 
-// The report without the lines that hold times, which differ from one run to the next.
+// The report without the figures that hold times, which differ from one run to the next: the timed lines are
+// left out, and the engine's last line keeps its node total only.
 std::string Untimed_Lines(const std::string& report) {
     std::istringstream lines(report);
     std::string kept, line;
@@ -26,7 +27,7 @@ std::string Untimed_Lines(const std::string& report) {
         if (line.rfind("Time:", 0) == 0 || line.rfind("NPS:", 0) == 0 || line.rfind("Visited per second:", 0) == 0) {
             continue;
         }
-        kept += line + "\n";
+        kept += std::regex_replace(line, std::regex("^([0-9]+ nodes) [0-9]+ nps$"), "$1") + "\n";
     }
     return kept;
 }
@@ -41,7 +42,7 @@ TEST(Engine_Arguments, VersionIsTheBuildsVersion) {
 TEST(Engine_Arguments, HelpNamesEveryArgument) {
     const Engine_Result run = Run_With(ORLEM_ENGINE, {"--help"});
     EXPECT_EQ(run.output.rfind("Usage: orlem ", 0), 0u) << run.output;
-    for (const char* named : {"bench [DEPTH]", "--help", "--version", ORLEM_VERSION}) {
+    for (const char* named : {"bench [DEPTH [HASH_MB]]", "--help", "--version", ORLEM_VERSION}) {
         EXPECT_NE(run.output.find(named), std::string::npos) << named;
     }
     EXPECT_EQ(run.errors, "");
@@ -66,6 +67,11 @@ TEST(Engine_Arguments, RefusesWhatItDoesNotKnow) {
         {{"bench", "9x"}, "9x"},
         {{"bench", "nine"}, "nine"},
         {{"bench", "9", "extra"}, "extra"},
+        {{"bench", "9", "0"}, "0"},
+        {{"bench", "9", "1025"}, "1025"},
+        {{"bench", "9", "16MB"}, "16MB"},
+        {{"bench", "9", "-1"}, "-1"},
+        {{"bench", "9", "16", "extra"}, "extra"},
         {{"--version", "--help"}, "--help"},
         {{"--help", "bench"}, "bench"},
     };
@@ -95,6 +101,25 @@ TEST(Engine_Arguments, BenchIsTheToolsBenchAndEndsWithNodesAndSpeed) {
     ASSERT_TRUE(std::regex_match(last, nodes_line, std::regex("([0-9]+) nodes ([0-9]+) nps\n"))) << last;
     EXPECT_NE(tool.output.find("\nNodes: " + nodes_line[1].str() + "\n"), std::string::npos) << last;
     EXPECT_GT(std::stoull(nodes_line[2].str()), 0u);
+}
+
+// The table size is the bench's second number: at the default size the report is the one without it, and at
+// another size the table, not the search, differs, so a depth whose tree overflows the default table searches a
+// different number of nodes.
+TEST(Engine_Arguments, BenchTableSizeIsTheSecondNumber) {
+    const Engine_Result plain = Run_With(ORLEM_ENGINE, {"bench", "3"});
+    const Engine_Result default_size = Run_With(ORLEM_ENGINE, {"bench", "3", "1"});
+    const Engine_Result larger = Run_With(ORLEM_ENGINE, {"bench", "3", "16"});
+    for (const Engine_Result* run : {&plain, &default_size, &larger}) ASSERT_EQ(run->exit_status, 0) << run->errors;
+    EXPECT_EQ(Untimed_Lines(default_size.output), Untimed_Lines(plain.output));
+
+    const auto nodes_of = [](const std::string& report) {
+        std::smatch nodes_line;
+        return std::regex_search(report, nodes_line, std::regex("\nNodes: ([0-9]+)\n")) ? nodes_line[1].str() : "";
+    };
+    ASSERT_NE(nodes_of(plain.output), "") << plain.output;
+    ASSERT_NE(nodes_of(larger.output), "") << larger.output;
+    EXPECT_NE(nodes_of(larger.output), nodes_of(plain.output));
 }
 
 }  // namespace
