@@ -1,5 +1,6 @@
 # The WebAssembly build, for a browser and for Node (README, "In a browser"). Every program is an ES module.
 #   orlem-engine.js   the engine, its WebAssembly inside, as a factory (the module's default export) for a worker
+#   orlem-engine-reduced.js   the same, fed by messages, for browsers without SharedArrayBuffer (below)
 #   orlem-worker.js   the worker that runs it, in a browser or under Node; orlem-channel.js, its input ring
 #   orlem.js          the engine as a command: node orlem.js speaks UCI on standard input and output
 #   orlem-bench.js, orlem-perft.js   the tools, run with node
@@ -70,3 +71,18 @@ if(ORLEM_E2E_TESTS)
   add_test(NAME e2e COMMAND "${ORLEM_E2E_TESTS}")
   set_tests_properties(e2e PROPERTIES ENVIRONMENT "ORLEM_TEST_ENGINE=${CMAKE_BINARY_DIR}/orlem.js")
 endif()
+
+# The engine for browsers without SharedArrayBuffer (the page's reduced mode): the same program, whose read of an
+# empty input suspends it until the page posts the next lines (Asyncify, web/engine/message-input.js). Only the
+# command loop's read can suspend; the search looks at its input without reading an empty one, so it is left
+# uninstrumented and runs at the full engine's speed.
+add_executable(orlem-reduced src/main.cpp)
+target_link_libraries(orlem-reduced PRIVATE orlem_cli orlem_uci)
+target_compile_definitions(orlem-reduced PRIVATE ORLEM_VERSION="${PROJECT_VERSION}")
+set_target_properties(orlem-reduced PROPERTIES OUTPUT_NAME orlem-engine-reduced)
+target_link_options(orlem-reduced PRIVATE ${web_link_options}
+  -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=OrlemEngine -sENVIRONMENT=web,worker,node
+  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['Host_Read']" -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_REMOVE=['Poll_Input*']"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/engine/message-input.js" "SHELL:--extern-pre-js ${web_node_runtime}")
+set_property(TARGET orlem-reduced APPEND PROPERTY LINK_DEPENDS
+  "${CMAKE_SOURCE_DIR}/web/engine/message-input.js" "${web_node_runtime}")

@@ -5,6 +5,7 @@
 'use strict';
 const assert = require('node:assert');
 const { spawn, spawnSync } = require('node:child_process');
+const { Worker } = require('node:worker_threads');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -110,4 +111,82 @@ test('an engine that cannot be loaded fails with a message, not in silence', () 
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
   }
+});
+
+// The engine of the page's reduced mode (orlem-engine-reduced.js), which takes its input as messages, run in a
+// worker thread of its own (as in a page; and the runtime's process-wide handlers stay its own): the lines are
+// given one at a time, each after a turn of the event loop, so that the engine has suspended its read in between,
+// as it does between the page's messages. Resolves to its output and exit status.
+function reducedSession(input, commandArguments = []) {
+  const worker = new Worker(`
+    const { parentPort, workerData } = require('node:worker_threads');
+    const { pathToFileURL } = require('node:url');
+    const bytes = [];
+    let reported = false;
+    const report = (status) => {
+      if (reported) return;
+      reported = true;
+      parentPort.postMessage({ output: Buffer.from(bytes).toString('latin1'), status });
+    };
+    const module = {
+      arguments: workerData.arguments,
+      stdout: (byte) => bytes.push(byte),
+      stderr: () => {},
+      onExit: report,
+      quit: (status, toThrow) => {
+        report(status);
+        throw toThrow;
+      },
+      onAbort: (what) => parentPort.postMessage({ error: String(what) }),
+    };
+    const messages = workerData.lines.map((line) => Buffer.from(line, 'latin1'));
+    // The engine runs inside the give until it wants its next line, and ends there by throwing its exit.
+    const giveNext = () => {
+      try {
+        module.orlemGive(messages.shift());
+      } catch (error) {
+        if (error && error.name === 'ExitStatus') return;
+        throw error;
+      }
+      if (messages.length > 0) setImmediate(giveNext);
+    };
+    import(pathToFileURL(workerData.engine).href).then(({ default: factory }) => {
+      factory(module);
+      if (messages.length > 0) setImmediate(giveNext);
+    });
+  `, {
+    eval: true,
+    workerData: { engine: path.join(build, 'orlem-engine-reduced.js'), arguments: commandArguments,
+      lines: input.split(/(?<=\n)/).filter((line) => line !== '') },
+  });
+  return new Promise((resolve, reject) => {
+    worker.once('message', (result) => {
+      worker.terminate();
+      if (result.error) reject(new Error(result.error));
+      else resolve(result);
+    });
+    worker.once('error', reject);
+  });
+}
+
+const maskSpeed = (text) => text.replace(/\bnps \d+/g, 'nps N');
+
+test('the engine of the reduced mode writes the reference transcripts byte for byte', async () => {
+  const folder = path.join(sharedData, 'transcripts');
+  const names = fs.readdirSync(folder).filter((file) => file.endsWith('.in')).map((file) => file.slice(0, -3));
+  assert.ok(names.length > 0);
+  for (const name of names) {
+    const input = fs.readFileSync(path.join(folder, `${name}.in`), 'latin1');
+    const expected = fs.readFileSync(path.join(folder, `${name}.out`), 'latin1');
+    // This engine's input has no end (a page ends its worker): "quit" ends it, and writes nothing.
+    const { output, status } = await reducedSession(`${input}quit\n`);
+    assert.strictEqual(status, 1, `${name}: the exit status of "quit"`);
+    assert.strictEqual(maskSpeed(output), maskSpeed(expected), name);
+  }
+});
+
+test('the engine of the reduced mode has the bench signature of the full one', async () => {
+  const { output, status } = await reducedSession('', ['bench', '9']);
+  assert.strictEqual(status, 0);
+  assert.match(output, /^5437733 nodes \d+ nps$/m);
 });

@@ -6,7 +6,9 @@
 //   {type: 'exit', status}   the engine ended   the thread ends with that exit code
 //   {type: 'error', message} it could not load  written to standard error, exit code 70
 // From the host, in a browser: {type: 'start', input: SharedArrayBuffer}; under Node, workerData.input and the
-// command line's arguments, workerData.arguments.
+// command line's arguments, workerData.arguments. A browser without SharedArrayBuffer starts it with
+// {type: 'start', input: null} and then posts the input as {type: 'input', bytes}; the worker then runs the
+// engine built for that (orlem-engine-reduced.js, which takes its input from Module.orlemGive).
 import { createReader } from './orlem-channel.js';
 
 const LINE_FEED = 10;
@@ -31,14 +33,15 @@ function lineWriter(send) {
 }
 
 // The engine is loaded here rather than imported at the top, so that a file that is missing or broken is reported
-// to the host as a failure to load instead of ending the worker with no word.
+// to the host as a failure to load instead of ending the worker with no word. Resolves to the engine's Module
+// object, or to null when it could not be loaded. Without an input ring the reduced engine supplies its own input.
 async function run(input, commandArguments, host) {
   let OrlemEngine;
   try {
-    ({ default: OrlemEngine } = await import('./orlem-engine.js'));
+    ({ default: OrlemEngine } = await import(input ? './orlem-engine.js' : './orlem-engine-reduced.js'));
   } catch (error) {
     host.fail(`the engine could not be loaded: ${error && error.message ? error.message : error}`);
-    return;
+    return null;
   }
   const out = lineWriter(host.out);
   const err = lineWriter(host.err);
@@ -51,9 +54,9 @@ async function run(input, commandArguments, host) {
     report();
   };
   // The engine's platform layer calls the reader's read, ready and wait as Module.orlemInput.
-  OrlemEngine({
+  const module = {
     arguments: commandArguments,
-    orlemInput: createReader(input),
+    orlemInput: input ? createReader(input) : undefined,
     stdin: () => null,
     stdout: (byte) => out.put(byte),
     stderr: (byte) => err.put(byte),
@@ -63,7 +66,9 @@ async function run(input, commandArguments, host) {
       throw toThrow;
     },
     onAbort: (what) => end(() => host.fail(String(what))),
-  }).catch((error) => end(() => host.fail(String(error && error.message ? error.message : error))));
+  };
+  OrlemEngine(module).catch((error) => end(() => host.fail(String(error && error.message ? error.message : error))));
+  return module;
 }
 
 async function runUnderNode() {
@@ -97,14 +102,23 @@ async function runUnderNode() {
 if (underNode) {
   runUnderNode();
 } else {
-  self.onmessage = (event) => {
+  self.onmessage = async (event) => {
     if (!event.data || event.data.type !== 'start') return;
-    self.onmessage = null;
-    run(event.data.input, [], {
+    const { input } = event.data;
+    // The reduced engine's input: lines that come while the engine loads wait for it.
+    let engine = null;
+    const early = [];
+    self.onmessage = input ? null : (message) => {
+      if (!message.data || message.data.type !== 'input') return;
+      if (engine) engine.orlemGive(message.data.bytes);
+      else early.push(message.data.bytes);
+    };
+    engine = await run(input, [], {
       out: (bytes) => self.postMessage({ type: 'output', bytes }, [bytes.buffer]),
       err: (bytes) => self.postMessage({ type: 'output', bytes, stream: 'stderr' }, [bytes.buffer]),
       exit: (status) => self.postMessage({ type: 'exit', status }),
       fail: (message) => self.postMessage({ type: 'error', message }),
     });
+    for (const bytes of early.splice(0)) engine?.orlemGive(bytes);
   };
 }

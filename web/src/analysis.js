@@ -7,6 +7,9 @@ const NODES_PER_KILONODE = 1000;
 const MS_PER_SECOND = 1000;
 // Finished depths kept on screen, deepest first.
 const DEPTHS_SHOWN = 12;
+// In the reduced mode, where the engine cannot hear "stop", the analysis is a row of searches of this length;
+// each goes deeper than the one before through the hash table it leaves, and Stop waits for the current one.
+export const REDUCED_STEP_MS = 1000;
 
 // A score as the side to move sees it, turned to White's side: "+0.35", "-1.20", "#3" (White mates in 3 moves),
 // "#-2" (Black mates in 2). The engine counts mates in plies.
@@ -142,9 +145,12 @@ export class Analysis extends EventTarget {
     const shown = { fen: position.shownFen, turn: position.turn };
     this.started = performance.now();
     try {
-      await this.engine.search({ fen, moves, go: 'infinite', onInfo: (info) => {
-        if (token === this.token) this.#onInfo(info, shown);
-      } });
+      const go = this.engine.reduced ? `movetime ${REDUCED_STEP_MS}` : 'infinite';
+      do {
+        await this.engine.search({ fen, moves, go, onInfo: (info) => {
+          if (token === this.token) this.#onInfo(info, shown);
+        } });
+      } while (this.engine.reduced && token === this.token && this.running && !this.done);
     } catch (error) {
       if (!(error instanceof EngineLost)) throw error;
       if (token === this.token) this.running = false;
@@ -201,8 +207,10 @@ export class Analysis extends EventTarget {
         san: lineToSan(position.fen, info.pv),
       };
       if (info.final) {
-        this.finished.unshift(this.best);
-        this.finished.length = Math.min(this.finished.length, DEPTHS_SHOWN);
+        // A new step of the reduced mode starts again from the first depth: each of its rows replaces the row of
+        // its depth from the step before, and deeper rows of that step stay until this one reaches them.
+        const others = this.finished.filter((row) => row.depth !== this.best.depth);
+        this.finished = [this.best, ...others].sort((a, b) => b.depth - a.depth).slice(0, DEPTHS_SHOWN);
       }
     }
     if (searchFinished(info)) {

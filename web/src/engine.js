@@ -1,5 +1,9 @@
 // The worker's life: Orlem runs in a module Web Worker, fed through the shared input ring; this starts it, checks
 // that it still answers, notices its loss and starts it again. What is said to it is uci.js's business.
+//
+// In the reduced mode, for browsers without shared memory, the lines go to the worker as messages, which the
+// engine reads only between searches: it cannot hear "stop" or "isready" while it searches, so a search there
+// runs to its own end (a time per move, a clock, or a fixed time) and the heartbeat pauses meanwhile.
 import { Uci, EngineLost, decodeLine } from './uci.js';
 
 export { EngineLost };
@@ -27,31 +31,35 @@ class Session {
   #heartbeat = null;
   #ping = null;
 
-  // onClose(state, message) is told once, when the session closes for a reason of its own.
-  constructor(onClose) {
+  // onClose(state, message) is told once, when the session closes for a reason of its own; reduced: whether the
+  // worker runs the engine of the reduced mode.
+  constructor(onClose, reduced) {
     this.uci = new Uci();
     this.closed = false;
     this.onClose = onClose;
+    this.reduced = reduced;
   }
 
   // Starts the worker and the protocol; resolves to true once the engine has said who it is and is ready.
   async open() {
-    let createInput;
-    try {
-      ({ createInput } = await import(new URL('orlem-channel.js', ENGINE_DIR).href));
-    } catch (error) {
-      this.close('failed', `The engine's files could not be loaded (${error.message}).`);
-      return false;
+    let createInput = null;
+    if (!this.reduced) {
+      try {
+        ({ createInput } = await import(new URL('orlem-channel.js', ENGINE_DIR).href));
+      } catch (error) {
+        this.close('failed', `The engine's files could not be loaded (${error.message}).`);
+        return false;
+      }
+      if (this.closed) return false;
     }
-    if (this.closed) return false;
-    this.#input = createInput();
     this.#worker = new Worker(new URL('orlem-worker.js', ENGINE_DIR).href, { type: 'module' });
+    this.#input = createInput ? createInput() : messageInput(this.#worker);
     this.#worker.onmessage = (event) => this.#onMessage(event.data);
     this.#worker.onerror = (event) => {
       event.preventDefault();
       this.close('failed', `The engine's worker could not be started${event.message ? ` (${event.message})` : ''}.`);
     };
-    this.#worker.postMessage({ type: 'start', input: this.#input.buffer });
+    this.#worker.postMessage({ type: 'start', input: this.reduced ? null : this.#input.buffer });
 
     // Only the start has this limit; afterwards the heartbeat watches the engine.
     const timer = setTimeout(() => {
@@ -86,7 +94,8 @@ class Session {
       this.close('lost', `The engine stopped responding: it has not answered for ${limit / 1000} s.`);
       return;
     }
-    if (this.#ping) return;
+    // In the reduced mode the engine reads nothing while it searches, so its answer would wait for the search.
+    if (this.#ping || (this.reduced && this.uci.searching)) return;
     const ping = { sent: performance.now() };
     this.#ping = ping;
     this.uci.isReady().then(() => {
@@ -115,8 +124,11 @@ class Session {
 export class Engine extends EventTarget {
   #session = null;
 
-  constructor() {
+  // reduced: whether to start the engine of the reduced mode; refusal: why no engine can start here, if so.
+  constructor({ reduced = false, refusal = null } = {}) {
     super();
+    this.reduced = reduced;
+    this.refusal = refusal;
     this.state = 'loading';
     this.message = '';
     this.name = '';
@@ -127,14 +139,12 @@ export class Engine extends EventTarget {
   async start() {
     this.#session?.close(null, 'The engine was restarted.');
     this.#session = null;
-    if (!globalThis.crossOriginIsolated) {
-      this.#setState('unsupported', 'This page is not cross-origin isolated, so the engine cannot receive input. ' +
-        'It must be served with the headers "Cross-Origin-Opener-Policy: same-origin" and ' +
-        '"Cross-Origin-Embedder-Policy: require-corp" (README.txt beside the page says how).');
+    if (this.refusal !== null) {
+      this.#setState('unsupported', this.refusal);
       return false;
     }
     this.#setState('loading', 'Loading the engine…');
-    const session = new Session((state, message) => this.#setState(state, message));
+    const session = new Session((state, message) => this.#setState(state, message), this.reduced);
     this.#session = session;
     session.uci.addEventListener('busy', () => this.dispatchEvent(new Event('busy')));
     session.uci.addEventListener('message', (event) => console.warn(`Orlem: ${event.detail}`));
@@ -192,3 +202,15 @@ export class Engine extends EventTarget {
     this.dispatchEvent(new CustomEvent('state', { detail: { state, message } }));
   }
 }
+
+// The reduced mode's input: each line goes to the worker as a message.
+function messageInput(worker) {
+  const encoder = new TextEncoder();
+  return {
+    write(line) {
+      const bytes = encoder.encode(line);
+      worker.postMessage({ type: 'input', bytes }, [bytes.buffer]);
+    },
+  };
+}
+

@@ -30,6 +30,7 @@ import { ask } from './dialog.js';
 import { moveInWords } from './speech.js';
 import * as store from './store.js';
 import { attachInsight } from './insight.js';
+import './serving.js';
 
 const $ = (id) => document.getElementById(id);
 const SECONDS_PER_MINUTE = 60;
@@ -39,7 +40,15 @@ const LOW_TIME_MS = 10 * MS_PER_SECOND;
 // How long "Copied" and similar notes stay.
 const NOTE_MS = 3000;
 
-const engine = new Engine();
+// What the way the page was served allows: the full engine, the reduced one, or none, and why. A page that is not
+// isolated first tries the service worker that isolates it, which reloads the page.
+const serving = globalThis.OrlemServing;
+let served = serving.assess(serving.environment(window));
+const reloading = served.problem === 'isolating' && await serving.isolate(window);
+if (served.problem === 'isolating') served = serving.assess(serving.environment(window, true));
+serving.settled(window);
+
+const engine = new Engine({ reduced: served.engine === 'reduced', refusal: served.engine ? null : served.message });
 const play = new Play(engine);
 const events = new EventTarget();
 let mode = 'play';
@@ -258,7 +267,7 @@ function renderEngine() {
   status.dataset.state = engine.state;
   if (engine.state === 'ready') {
     const doing = engine.searching ? (mode === 'analyse' ? 'analysing' : 'thinking') : 'ready';
-    status.textContent = `${name} · ${doing}`;
+    status.textContent = `${name} · ${doing}${engine.reduced ? ' · reduced mode' : ''}`;
     status.dataset.state = engine.searching ? 'busy' : 'ready';
   } else if (engine.state === 'loading') {
     status.textContent = 'Loading the engine…';
@@ -697,5 +706,8 @@ try {
   $('restore-note-text').textContent = `The game kept from your last visit could not be shown (${error.message}), so a new game begins.`;
   play.restore({ game: newGame(), human: 'w', controlValue: DEFAULT_CONTROL, times: null });
 }
+const notice = $('serving-notice');
+notice.textContent = served.engine === 'reduced' ? served.message : '';
+notice.hidden = served.engine !== 'reduced';
 render();
-startEngine();
+if (!reloading) startEngine();

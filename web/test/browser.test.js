@@ -323,15 +323,6 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
     ['the engine\'s file is missing', (page) => page.route('**/engine/orlem-engine.js',
       (route) => route.fulfill({ status: 404, body: 'not found' })), /^Orlem could not start: .*could not be loaded/,
     'failed', true, 'load-failed'],
-    ['the page is served without the isolation headers', (page) => page.route((address) => address.pathname === '/',
-      async (route) => {
-        const response = await route.fetch();
-        const headers = { ...response.headers() };
-        delete headers['cross-origin-opener-policy'];
-        delete headers['cross-origin-embedder-policy'];
-        await route.fulfill({ response, headers });
-      }), /must be served with the headers "Cross-Origin-Opener-Policy: same-origin" and "Cross-Origin-Embedder-Policy: require-corp"/,
-    'unsupported', false, 'not-isolated'],
   ];
   for (const [trouble, bringAbout, message, state, restartOffered, screenshot] of failures) {
     it(`says so when ${trouble}`, async () => {

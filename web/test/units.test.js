@@ -11,6 +11,9 @@ import { Game, checkedFen } from '../src/game.js';
 import { moveInWords } from '../src/speech.js';
 import { load, save } from '../src/store.js';
 import { developmentRoutes, resolve, start } from '../server.js';
+import '../src/serving.js';
+
+const { assess, environment, isolationTried, MESSAGES } = globalThis.OrlemServing;
 
 describe('analysis display', () => {
   // [engine's score (side to move), side to move, shown from White's side]
@@ -283,6 +286,70 @@ describe('moves in words', () => {
   }
 });
 
+describe('how the page was served', () => {
+  // A page isolated over HTTPS, with everything the full engine needs; each case changes what it names.
+  const good = {
+    protocol: 'https:', host: 'orlem.example', hostname: 'orlem.example', secureContext: true, isolated: true,
+    webAssembly: true, sharedMemory: true, serviceWorker: true, serviceWorkerTried: false,
+  };
+  // [the case, what differs from a good page, the engine it gets, the problem named, a pattern of the message]
+  const cases = [
+    ['isolated over HTTPS', {}, 'full', null, /^$/],
+    ['isolated over plain HTTP from 127.0.0.1', { protocol: 'http:', hostname: '127.0.0.1', secureContext: false },
+      'full', null, /^$/],
+    ['over plain HTTP from localhost, in a browser that counts it as insecure',
+      { protocol: 'http:', hostname: 'localhost', secureContext: false }, 'full', null, /^$/],
+    ['opened from a file', { protocol: 'file:', host: '', hostname: '', isolated: false, sharedMemory: false },
+      null, 'file', /^This page was opened from a file.* `npm --prefix web start` or any server that sends the headers "Cross-Origin-Opener-Policy: same-origin"/],
+    ['opened from a file, by a browser without WebAssembly', { protocol: 'file:', webAssembly: false },
+      null, 'file', /opened from a file/],
+    ['in a browser without WebAssembly', { webAssembly: false, sharedMemory: false }, null, 'no-webassembly',
+      /cannot run WebAssembly/],
+    ['over plain HTTP from another host', { protocol: 'http:', host: 'orlem.test:8080', hostname: 'orlem.test',
+      secureContext: false, isolated: false, sharedMemory: false, serviceWorker: false }, 'reduced', 'insecure',
+    /^This page came over plain HTTP from orlem\.test:8080, .*Serve it over HTTPS .*reduced mode/],
+    ['without the headers, before its service worker is tried', { isolated: false, sharedMemory: false },
+      null, 'isolating', /^$/],
+    ['without the headers, after its service worker was tried', { isolated: false, sharedMemory: false,
+      serviceWorkerTried: true }, 'reduced', 'no-headers',
+    /^This page is not cross-origin isolated.*"Cross-Origin-Embedder-Policy: require-corp".*service worker.*reduced mode/],
+    ['without the headers, in a browser with no service workers', { isolated: false, sharedMemory: false,
+      serviceWorker: false }, 'reduced', 'no-headers', /not cross-origin isolated/],
+    ['isolated, in a browser without SharedArrayBuffer', { sharedMemory: false }, 'reduced', 'no-shared-memory',
+      /^This browser has no SharedArrayBuffer.*reduced mode/],
+  ];
+  for (const [name, changes, engine, problem, message] of cases) {
+    it(`${name}: ${engine ? `the ${engine} engine` : 'no engine'}${problem ? `, ${problem}` : ''}`, () => {
+      const found = assess({ ...good, ...changes });
+      assert.equal(found.engine, engine);
+      assert.equal(found.problem, problem);
+      assert.match(found.message, message);
+    });
+  }
+
+  it('has a message of its own for each problem', () => {
+    const texts = Object.values(MESSAGES).map((text) => (typeof text === 'function' ? text('h') : text));
+    assert.equal(new Set(texts).size, texts.length);
+  });
+
+  it('reads the facts from a window, and the try of the service worker from the session', () => {
+    const stored = new Map();
+    const sessionStorage = { getItem: (key) => stored.get(key) ?? null, setItem: (key, value) => stored.set(key, value) };
+    const window = {
+      location: new URL('https://orlem.example:8443/play/'), isSecureContext: true, crossOriginIsolated: false,
+      WebAssembly, navigator: { serviceWorker: {} }, sessionStorage,
+    };
+    assert.deepEqual(environment(window), {
+      protocol: 'https:', host: 'orlem.example:8443', hostname: 'orlem.example', secureContext: true,
+      isolated: false, webAssembly: true, sharedMemory: false, serviceWorker: true, serviceWorkerTried: false,
+    });
+    sessionStorage.setItem('orlem-isolation-tried', '1');
+    assert.equal(environment(window).serviceWorkerTried, true);
+    const noStorage = { ...window, get sessionStorage() { throw new Error('denied'); } };
+    assert.equal(isolationTried(noStorage), true, 'without storage a reload could loop, so none is tried');
+  });
+});
+
 describe('the server', () => {
   const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
   const inWeb = (file) => path.join(web, file);
@@ -291,9 +358,11 @@ describe('the server', () => {
 
   it('maps the page, the engine and the two libraries, and nothing else', () => {
     assert.equal(resolve(routes, '/engine/orlem-engine.js'), path.join(build, 'orlem-engine.js'));
+    assert.equal(resolve(routes, '/engine/orlem-engine-reduced.js'), path.join(build, 'orlem-engine-reduced.js'));
     assert.equal(resolve(routes, '/LICENSE'), path.resolve(web, '..', 'LICENSE'));
     assert.equal(resolve(routes, '/'), inWeb('index.html'));
     assert.equal(resolve(routes, '/src/main.js'), inWeb('src/main.js'));
+    assert.equal(resolve(routes, '/isolation-worker.js'), inWeb('isolation-worker.js'));
     assert.equal(resolve(routes, '/engine/orlem-worker.js'), path.join(build, 'orlem-worker.js'));
     assert.equal(resolve(routes, '/vendor/chess.js/chess.js'), inWeb('node_modules/chess.js/dist/esm/chess.js'));
     for (const refused of ['/server.js', '/package.json', '/engine/orlem-bench.js', '/src/../server.js',
