@@ -33,14 +33,14 @@ std::string Untimed_Lines(const std::string& report) {
 }
 
 TEST(Engine_Arguments, VersionIsTheBuildsVersion) {
-    const Engine_Result run = Run_With(ORLEM_ENGINE, {"--version"});
+    const Engine_Result run = Run_With(Engine_Under_Test(), {"--version"});
     EXPECT_EQ(run.output, std::string("orlem ") + ORLEM_VERSION + "\n");
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.exit_status, 0);
 }
 
 TEST(Engine_Arguments, HelpNamesEveryArgument) {
-    const Engine_Result run = Run_With(ORLEM_ENGINE, {"--help"});
+    const Engine_Result run = Run_With(Engine_Under_Test(), {"--help"});
     EXPECT_EQ(run.output.rfind("Usage: orlem ", 0), 0u) << run.output;
     for (const char* named : {"bench [DEPTH [HASH_MB]]", "--help", "--version", ORLEM_VERSION}) {
         EXPECT_NE(run.output.find(named), std::string::npos) << named;
@@ -76,7 +76,7 @@ TEST(Engine_Arguments, RefusesWhatItDoesNotKnow) {
         {{"--help", "bench"}, "bench"},
     };
     for (const Refused_Case& c : cases) {
-        const Engine_Result run = Run_With(ORLEM_ENGINE, c.arguments);
+        const Engine_Result run = Run_With(Engine_Under_Test(), c.arguments);
         const std::string shown = testing::PrintToString(c.arguments);
         EXPECT_EQ(run.exit_status, 2) << shown;
         EXPECT_EQ(run.output, "") << shown;
@@ -88,7 +88,7 @@ TEST(Engine_Arguments, RefusesWhatItDoesNotKnow) {
 // "orlem bench" is orlem-bench's report followed by one line with the node total and the speed. A small depth
 // keeps the test short in the sanitizer build; the signature depth is checked by bench_signature_engine.
 TEST(Engine_Arguments, BenchIsTheToolsBenchAndEndsWithNodesAndSpeed) {
-    const Engine_Result engine = Run_With(ORLEM_ENGINE, {"bench", "3"});
+    const Engine_Result engine = Run_With(Engine_Under_Test(), {"bench", "3"});
     const Engine_Result tool = Run_With(ORLEM_BENCH, {"3"});
     ASSERT_EQ(engine.exit_status, 0) << engine.errors;
     ASSERT_EQ(tool.exit_status, 0) << tool.errors;
