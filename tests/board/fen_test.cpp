@@ -109,6 +109,9 @@ TEST(Set_Fen, UnknownCharacterCoversOneSquare) {
     EXPECT_EQ(empty_row.all_piece, 0u);
     const Board king_row = Fen_Board("fen 3x3k/8/8/8/8/8/8/8 w - -");
     EXPECT_EQ(king_row.black_piece[KING], Bits({63}));
+    // So does a byte above 127, whatever the signedness of char: none reads as a digit or a letter.
+    const Board high_bytes = Fen_Board("fen 7k/8/8/8/8/8/8/\xB2\xE0\xFF\x80K3 w - -");
+    EXPECT_EQ(high_bytes.white_piece[KING], Bits({4}));
 }
 
 TEST(Set_Fen, SideLetterOtherThanWOrBKeepsTheSide) {

@@ -29,6 +29,7 @@ TEST(Engine_Process, RepliesAndExitStatus) {
              for (int i = 0; i < 7; ++i) all += UNKNOWN;
              return all;
          }(), 0},
+        {"bytes above 127", "\xE0uci\nisready\xFF\n\x80\nisready\n", UNKNOWN + UNKNOWN + UNKNOWN + READY, 0},
         {"accepted silently", "debug on\ndebug off\nponderhit\nstop\nsetoption name Ponder value true\n", "", 0},
         {"longest line is read", "isready\n" + longest + "\nisready\n", READY + UNKNOWN + READY, 0},
         {"longest line with carriage return", longest + "\r\nisready\n", UNKNOWN + READY, 0},

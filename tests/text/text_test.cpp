@@ -31,6 +31,11 @@ TEST(Read_Decimal, FitsTheNumberToItsWidth) {
         {"10000000000001", Decimal_Width::Bits_64, 1000000000000},
         {"99999999999999999999999", Decimal_Width::Bits_64, 9999999999999},
         {"-99999999999999999999999", Decimal_Width::Bits_64, -9999999999999},
+        // Bytes above 127 are neither white space nor digits, whether char is signed (x86-64) or not (ARM).
+        {"\xA0" "12", Decimal_Width::Bits_16, 0},
+        {"\x89" "12", Decimal_Width::Bits_16, 0},
+        {"7\xB5" "3", Decimal_Width::Bits_64, 7},
+        {"\xFF" "5", Decimal_Width::Bits_64, 0},
     };
     for (const Row& r : rows) EXPECT_EQ(Read_Decimal(r.text, r.width), r.value) << r.text;
 }
@@ -45,6 +50,8 @@ TEST(Text, BlanksAndWords) {
     EXPECT_FALSE(Begins_With("g", "go"));
     EXPECT_TRUE(Strings_Equal("isready", "isready"));
     EXPECT_FALSE(Strings_Equal("isready ", "isready"));
+    EXPECT_FALSE(Strings_Equal("isready\xE0", "isready"));
+    EXPECT_FALSE(Begins_With("\xE0go", "go"));
 }
 
 }  // namespace

@@ -126,7 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
         Position_Case{"position startpos moves e2 e2e4", AFTER_E4, 1, 2},
         Position_Case{"position startpos moves e2e4 e7e", AFTER_E4, 1, 2},
         Position_Case{"position startpos moves e2e4 e", AFTER_E4, 1, 2},
-        Position_Case{"position startpos moves E2E4", START, 1, 1}));
+        Position_Case{"position startpos moves E2E4", START, 1, 1},
+        // Bytes above 127 name no square and no promotion, whatever the signedness of char.
+        Position_Case{"position startpos moves e2e4\xE0", START, 1, 1},
+        Position_Case{"position startpos moves \xE5" "2e4 e2e4", AFTER_E4, 1, 2}));
 
 // Entry n holds the key after move text n; entries past the last hold their own index.
 TEST(Position_Command, RecordsTheKeyOfEveryPositionAndFillsTheRest) {
