@@ -31,22 +31,40 @@ add_custom_target(orlem_debian_changelog ALL DEPENDS changelog.Debian.gz)
 install(FILES packaging/debian/copyright "${CMAKE_BINARY_DIR}/changelog.Debian.gz"
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 
+# The 64-bit ARM engine is linked statically (cmake/linux-aarch64.cmake), so that the one file also runs where
+# the C library is not glibc (Android): the same engine in the .deb as in the tarball, by choice, which Debian's
+# package check is told.
+if(CMAKE_EXE_LINKER_FLAGS MATCHES "(^| )-static( |$)")
+  install(FILES packaging/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+          RENAME orlem COMPONENT debian EXCLUDE_FROM_ALL)
+endif()
+
+# The processor's names: Debian's architecture, and the machine in the tarball's name.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
+  set(ORLEM_DEBIAN_ARCHITECTURE arm64)
+  set(ORLEM_PACKAGE_MACHINE arm64)
+else()
+  set(ORLEM_DEBIAN_ARCHITECTURE amd64)
+  set(ORLEM_PACKAGE_MACHINE x86_64)
+endif()
+
 # cpack in the build folder makes orlem-VERSION-linux-amd64.deb (engine and debian) and
-# orlem-VERSION-linux-x86_64.tar.gz (engine and licence); packaging/cpack-generators.cmake picks the components.
+# orlem-VERSION-linux-x86_64.tar.gz (engine and licence), or orlem-VERSION-linux-arm64.deb and .tar.gz in the
+# 64-bit ARM tree; packaging/cpack-generators.cmake picks the components.
 set(CPACK_GENERATOR DEB TGZ)
 set(CPACK_PACKAGE_NAME orlem)
 set(CPACK_PACKAGE_VENDOR "The Orlem developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "chess engine that speaks the UCI protocol")
-set(CPACK_PACKAGE_FILE_NAME "orlem-${PROJECT_VERSION}-linux-x86_64")
+set(CPACK_PACKAGE_FILE_NAME "orlem-${PROJECT_VERSION}-linux-${ORLEM_PACKAGE_MACHINE}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_SOURCE_DIR}/packaging/cpack-generators.cmake")
-set(CPACK_DEBIAN_FILE_NAME "orlem-${PROJECT_VERSION}-linux-amd64.deb")
+set(CPACK_DEBIAN_FILE_NAME "orlem-${PROJECT_VERSION}-linux-${ORLEM_DEBIAN_ARCHITECTURE}.deb")
 set(CPACK_DEBIAN_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${ORLEM_DEBIAN_ARCHITECTURE})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
