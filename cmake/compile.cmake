@@ -15,8 +15,8 @@ if(ipo_supported AND CMAKE_BUILD_TYPE STREQUAL "Release")
 endif()
 # A position-independent executable reaches every table through an extra address computation, and the
 # evaluation and move generation index tables on every node: the Linux programs are linked at a fixed address
-# (about 4 % on the bench). Windows builds keep their own default.
-if(NOT WIN32 AND NOT EMSCRIPTEN)
+# (about 4 % on the bench). Other systems keep their own default (macOS on ARM allows no other).
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   add_compile_options(-fno-pie)
   add_link_options(-no-pie)
 endif()

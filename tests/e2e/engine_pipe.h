@@ -78,6 +78,14 @@ inline void Close(int& fd) {
     fd = -1;
 }
 
+// A pipe whose ends are closed in the child once it starts the engine (pipe2 with O_CLOEXEC in one call is
+// Linux's and the BSDs', not macOS's; nothing here starts another process between the calls).
+inline bool Open_Pipe(int ends[2]) {
+    if (pipe(ends) != 0) return false;
+    for (int i = 0; i < 2; ++i) fcntl(ends[i], F_SETFD, FD_CLOEXEC);
+    return true;
+}
+
 inline int Decode_Status(int status) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return -WTERMSIG(status);
@@ -92,7 +100,7 @@ inline Engine_Result Run_Engine(const std::vector<Input_Piece>& pieces, const En
     signal(SIGPIPE, SIG_IGN);  // an engine that quits early must not take the test process with it
     Engine_Result result;
     int in[2], out[2], err[2];
-    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+    if (!Open_Pipe(in) || !Open_Pipe(out) || !Open_Pipe(err)) {
         result.errors = "cannot create pipes";
         return result;
     }
