@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ struct Engine_Result {
     int exit_status = -1;  // the exit code, or minus the signal that ended the process
     bool timed_out = false;
     std::vector<size_t> output_before_piece;  // how much output had come when each piece began to be written
+    std::vector<int64_t> piece_started_ms;    // when each piece began to be written, in ms from the start
 };
 
 namespace engine_pipe_detail {
@@ -128,7 +130,8 @@ inline Engine_Result Run_Engine(const std::vector<Input_Piece>& pieces, const En
     }
     for (const int fd : {to_engine, from_engine, from_errors}) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(options.timeout_ms);
+    const Clock::time_point started = Clock::now();
+    const Clock::time_point deadline = started + std::chrono::milliseconds(options.timeout_ms);
     size_t piece = 0, written = 0;
     Clock::time_point piece_due = Clock::now() + std::chrono::milliseconds(pieces.empty() ? 0 : pieces[0].pause_ms);
     bool exited = false;
@@ -149,7 +152,11 @@ inline Engine_Result Run_Engine(const std::vector<Input_Piece>& pieces, const En
         if (from_errors >= 0 && fds[1].revents != 0) Drain(from_errors, result.errors);
         if (piece_ready && fds[2].revents != 0) {
             const std::string& bytes = pieces[piece].bytes;
-            if (result.output_before_piece.size() == piece) result.output_before_piece.push_back(result.output.size());
+            if (result.output_before_piece.size() == piece) {
+                result.output_before_piece.push_back(result.output.size());
+                result.piece_started_ms.push_back(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
+            }
             const ssize_t put = bytes.size() > written ? write(to_engine, bytes.data() + written, bytes.size() - written) : 0;
             if (put > 0) written += static_cast<size_t>(put);
             if (put < 0 && errno != EAGAIN && errno != EINTR) Close(to_engine);  // the engine has gone
