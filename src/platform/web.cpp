@@ -20,7 +20,6 @@ EM_JS(void, Host_Wait, (int milliseconds), { Module.orlemInput.wait(milliseconds
 
 }  // namespace
 
-
 void Set_Up_Streams() { std::setvbuf(stdout, nullptr, _IOLBF, OUTPUT_BUFFER); }
 
 int Read_Input(char* buffer, int capacity) { return Host_Read(buffer, capacity); }

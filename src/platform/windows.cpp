@@ -145,7 +145,6 @@ bool Pipe_Ready() {
 
 }  // namespace
 
-
 void Set_Up_Streams() {
     // Binary: a line ends in a line feed alone, and every byte is written as it is (no carriage returns added).
     _setmode(_fileno(stdout), _O_BINARY);

@@ -1,8 +1,8 @@
 // The analysis panel's pieces: the score from White's side, the line in SAN, and the panel itself.
 import { Chess } from 'chess.js';
 import { EngineLost } from './engine.js';
+import { scoreText, whiteScore } from './score.js';
 
-const CENTIPAWNS_PER_PAWN = 100;
 const NODES_PER_KILONODE = 1000;
 const MS_PER_SECOND = 1000;
 // Finished depths kept on screen, deepest first.
@@ -12,28 +12,11 @@ const DEPTHS_SHOWN = 12;
 export const REDUCED_STEP_MS = 1000;
 
 // A score as the side to move sees it, turned to White's side: "+0.35", "-1.20", "#3" (White mates in 3 moves),
-// "#-2" (Black mates in 2). The engine counts mates in plies.
+// "#-2" (Black mates in 2). The engine counts mates in plies; "mate 0" is the side to move mated, so the mated
+// side's sign shows.
 export function formatScore(score, turn) {
-  const sign = turn === 'w' ? 1 : -1;
-  if (score.mate !== undefined) {
-    const plies = score.mate * sign;
-    if (plies === 0) return turn === 'w' ? '#-0' : '#0';
-    const moves = Math.ceil(Math.abs(plies) / 2);
-    return plies > 0 ? `#${moves}` : `#-${moves}`;
-  }
-  const pawns = (score.cp * sign) / CENTIPAWNS_PER_PAWN;
-  return `${pawns > 0 ? '+' : pawns < 0 ? '-' : ''}${Math.abs(pawns).toFixed(2)}`;
-}
-
-// A score as the side to move sees it, turned to White's side: {cp} in centipawns or {mate} in moves, positive
-// when White is better.
-export function whiteView(score, turn) {
-  const sign = turn === 'w' ? 1 : -1;
-  if (score.mate !== undefined) {
-    const plies = score.mate * sign;
-    return { mate: plies === 0 ? 0 : Math.sign(plies) * Math.ceil(Math.abs(plies) / 2) };
-  }
-  return { cp: score.cp * sign };
+  if (score.mate === 0) return turn === 'w' ? '#-0' : '#0';
+  return scoreText(whiteScore(score, turn));
 }
 
 // A line of UCI moves from a position, in SAN with move numbers; it ends early at a move that is not legal.
@@ -201,7 +184,7 @@ export class Analysis extends EventTarget {
       this.best = {
         depth: info.depth,
         score: formatScore(info.score, position.turn),
-        whiteScore: whiteView(info.score, position.turn),
+        whiteScore: whiteScore(info.score, position.turn),
         nodes: info.nodes,
         pv: info.pv,
         san: lineToSan(position.fen, info.pv),

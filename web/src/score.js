@@ -12,6 +12,7 @@ export const EXPECTED_SCORE_SLOPE = 0.00368208;
 // White mates.
 export function whiteScore(score, turn) {
   const sign = turn === 'w' ? 1 : -1;
+  if (score.mate === 0) return { mate: 0 };
   if (score.mate !== undefined) return { mate: sign * Math.sign(score.mate) * Math.ceil(Math.abs(score.mate) / PLIES_PER_MOVE) };
   return { cp: score.cp * sign };
 }
