@@ -65,3 +65,20 @@ inline void Update_Hash_Key_For(Board* b, const Move_List* list, uint8_t index, 
     b->hash_key ^= own[Move_From(m)] ^ own[to] ^ zobrist_key[Opposite(Us)][Move_Captured(m)][to] ^ KEY_WHITE_TO_MOVE ^
                    State_Key_Change(*b, *undo);
 }
+
+// The key after a plain move of the side Us from the node's key, as far as the pieces tell it: the castling
+// rights and a new en-passant chance are left out. Near enough to start loading the child's bucket before the
+// move is made; the probe itself uses the exact key.
+template <Colour Us>
+inline uint64_t Key_After_Guess(uint64_t key_without_state, Move m) {
+    const uint64_t* own = zobrist_key[Us][Move_Piece(m)];
+    const int to = Move_To(m);
+    return key_without_state ^ own[Move_From(m)] ^ own[to] ^ zobrist_key[Opposite(Us)][Move_Captured(m)][to];
+}
+
+// The node's key, side to move flipped and its en-passant chance taken out: what every child's key starts from.
+inline uint64_t Key_Without_State(const Board& b) {
+    uint64_t k = b.hash_key ^ KEY_WHITE_TO_MOVE;
+    if (b.taking_passage_yes) k ^= En_Passant_Key(b.taking_passage_x, b.taking_passage_y);
+    return k;
+}

@@ -5,7 +5,6 @@
 
 #include "movegen/bits.h"
 
-Slider_Entry rook_entries[64];
 Slider_Entry bishop_entries[64];
 
 namespace {
@@ -27,14 +26,6 @@ constexpr uint64_t Inner(uint64_t ray) {
     return ray & ~(uint64_t{1} << last);
 }
 
-constexpr Square_Table Rook_Relevant() {
-    Square_Table table{};
-    for (int s = 0; s < 64; ++s)
-        table[s] = Inner<Increasing>(ray_north[s]) | Inner<Decreasing>(ray_west[s]) |
-                   Inner<Decreasing>(ray_south[s]) | Inner<Increasing>(ray_east[s]);
-    return table;
-}
-
 constexpr Square_Table Bishop_Relevant() {
     Square_Table table{};
     for (int s = 0; s < 64; ++s)
@@ -43,7 +34,6 @@ constexpr Square_Table Bishop_Relevant() {
     return table;
 }
 
-constexpr Square_Table rook_relevant = Rook_Relevant();
 constexpr Square_Table bishop_relevant = Bishop_Relevant();
 
 // Every square gets a block of one entry per occupancy of its relevant squares.
@@ -56,25 +46,6 @@ constexpr std::size_t Table_Size(const Square_Table& relevant) {
 // Multipliers that send every occupancy of a square's relevant squares to its own slot, or to a slot shared only
 // with occupancies of the same attack set. They were found by trying sparse random numbers until one did; the
 // tests compare every slot with the walked rays.
-constexpr uint64_t rook_magic[64] = {
-    0x1080004008801020ULL, 0x0840092002C03000ULL, 0x1900200010400900ULL, 0x0880100008000480ULL,
-    0x4200100420080200ULL, 0x8100020100080400ULL, 0x0200040110886200ULL, 0x0200008040220411ULL,
-    0x0404800084400220ULL, 0x0000401000402000ULL, 0x0086001081220440ULL, 0x0408800800100280ULL,
-    0x000A001201040820ULL, 0x8848800200840080ULL, 0x4001000100040200ULL, 0x0442000102105084ULL,
-    0x9080010020804100ULL, 0x0040404000201009ULL, 0x0000808010002009ULL, 0x2200090021D00100ULL,
-    0x0008008008040080ULL, 0x0004004002010040ULL, 0x0011040008015042ULL, 0x00000A0001768104ULL,
-    0x0000800080204009ULL, 0x2010004140002001ULL, 0x9800200280100080ULL, 0x1000100080080080ULL,
-    0x0442000A00049020ULL, 0x2100040080020080ULL, 0x0800120400900148ULL, 0x0010040A00128541ULL,
-    0x2800804000800030ULL, 0x1010002000400041ULL, 0x4000200011004100ULL, 0x0610008410800800ULL,
-    0x0400802402800800ULL, 0xC100020080800400ULL, 0x0002000802000401ULL, 0x0182085882000401ULL,
-    0x0220204000808000ULL, 0x2860100040024022ULL, 0x0001002004110040ULL, 0x99101042000A0020ULL,
-    0x0004080004008080ULL, 0x0010040002008080ULL, 0x2012004881020004ULL, 0x8300842444820011ULL,
-    0x0088403882010200ULL, 0x0820400080210100ULL, 0x0110910040A00300ULL, 0x0801100280080480ULL,
-    0x0242009008200600ULL, 0x1002000489500200ULL, 0x0040800200010080ULL, 0x0091800041000080ULL,
-    0x0000209300488001ULL, 0x04C1002414824001ULL, 0x020020000B001041ULL, 0x7000100004200901ULL,
-    0x8002002004100802ULL, 0x30010002084C0007ULL, 0x0888221800813004ULL, 0x4000002840840112ULL,
-};
-
 constexpr uint64_t bishop_magic[64] = {
     0xA010041108003100ULL, 0x006082020A002900ULL, 0x6810010619200000ULL, 0x08281A0520000408ULL,
     0x0001104001000400ULL, 0x0018901008048400ULL, 0x00040A0210245280ULL, 0x000200210808A402ULL,
@@ -94,7 +65,6 @@ constexpr uint64_t bishop_magic[64] = {
     0x0104000012A02200ULL, 0x0200881003300100ULL, 0x0140400202840100ULL, 0x0402020801010201ULL,
 };
 
-uint64_t rook_table[Table_Size(rook_relevant)];
 uint64_t bishop_table[Table_Size(bishop_relevant)];
 
 // Fills one kind of slider's entries and its table: every occupancy of each square's relevant squares (walked
@@ -115,7 +85,6 @@ void Fill(Slider_Entry* entries, uint64_t* table, const Square_Table& relevant, 
 }
 
 bool Build_Tables() {
-    Fill(rook_entries, rook_table, rook_relevant, rook_magic, Rook_Attacks_By_Walk);
     Fill(bishop_entries, bishop_table, bishop_relevant, bishop_magic, Bishop_Attacks_By_Walk);
     return true;
 }

@@ -144,8 +144,15 @@ int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t be
     // Settled at the first sketch: many nodes are cut off before any.
     Check_Squares checks;
     bool checks_settled = false;
+    // Children short of the horizon probe the table: each child's bucket is asked for one move ahead, so that it
+    // loads while the move before is searched.
+    const bool children_probe = ply + 1 < depth;
+    const uint64_t child_key_base = Key_Without_State(*b);
+    if (children_probe && list.move_count > 0) Hash_Prefetch(Key_After_Guess<Us>(child_key_base, list.move[0]));
     for (int i = 0; Has_Move_At<Us>(&list, b, &early, i); ++i) {
         const Move m = list.move[i];
+        if (children_probe && i + 1 < list.move_count)
+            Hash_Prefetch(Key_After_Guess<Us>(child_key_base, list.move[i + 1]));
         const int32_t kind = Move_Kind_Of(m);
         Undo_Record undo;
         int32_t s = 0;

@@ -24,17 +24,22 @@ TEST(Sliders, WalkedRaysStopAtTheirFirstPiece) {
     EXPECT_EQ(Bishop_Attacks_By_Walk(H8, ~uint64_t{0}), Bit(H8 - 9));
 }
 
-// Every occupancy of every square's relevant squares finds the walked attack set in the table.
+// Every occupancy of every square's relevant squares (for the rook, its file's and rank's inner squares) gives the
+// walked attack set.
 TEST(Sliders, TablesMatchTheWalkedRaysForEveryOccupancy) {
+    constexpr uint64_t inner_files = ~(file_mask[0] | file_mask[7]);
+    constexpr uint64_t inner_ranks = ~(rank_mask[0] | rank_mask[7]);
     for (int s = 0; s < 64; ++s) {
         SCOPED_TRACE(s);
-        for (const Slider_Entry* entries : {rook_entries, bishop_entries}) {
-            const uint64_t relevant = entries[s].relevant;
-            const bool rook = entries == rook_entries;
+        const uint64_t rook_relevant =
+            ((file_mask[File_Of(s)] & inner_ranks) | (rank_mask[Rank_Of(s)] & inner_files)) & ~Bit(s);
+        for (const bool rook : {true, false}) {
+            const uint64_t relevant = rook ? rook_relevant : bishop_entries[s].relevant;
             uint64_t subset = 0;
             do {
                 const uint64_t walked = rook ? Rook_Attacks_By_Walk(s, subset) : Bishop_Attacks_By_Walk(s, subset);
-                ASSERT_EQ(Slider_Attacks(entries[s], subset), walked) << (rook ? "rook" : "bishop") << " " << subset;
+                ASSERT_EQ(rook ? Rook_Attacks(s, subset) : Bishop_Attacks(s, subset), walked)
+                    << (rook ? "rook" : "bishop") << " " << subset;
                 subset = (subset - relevant) & relevant;
             } while (subset);
         }
