@@ -117,6 +117,12 @@ int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t be
         if (remaining < FUTILITY_DEPTH && !in_check && Futile<Us>(b, w, remaining, &futile_score)) return futile_score;
     }
 
+    // The stored move will be tried first: its child's bucket starts loading now, while the null move is tried.
+    const bool children_probe = ply + 1 < depth;
+    const uint64_t child_key_base = Key_Without_State(*b);
+    if (Move stored_move; children_probe && Hash_Move(key, &stored_move))
+        Hash_Prefetch(Key_After_Guess<Us>(child_key_base, stored_move));
+
     // 6. Null move; the test decides by itself whether it applies.
     const int32_t null_score =
         Null_Move<Us>(control, b, w, depth, ply, last_move_kind, Pv, in_check, no_null, key);
@@ -146,9 +152,6 @@ int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t be
     bool checks_settled = false;
     // Children short of the horizon probe the table: each child's bucket is asked for one move ahead, so that it
     // loads while the move before is searched.
-    const bool children_probe = ply + 1 < depth;
-    const uint64_t child_key_base = Key_Without_State(*b);
-    if (children_probe && list.move_count > 0) Hash_Prefetch(Key_After_Guess<Us>(child_key_base, list.move[0]));
     for (int i = 0; Has_Move_At<Us>(&list, b, &early, i); ++i) {
         const Move m = list.move[i];
         if (children_probe && i + 1 < list.move_count)
