@@ -51,8 +51,16 @@ inline uint64_t State_Key_Change(const Board& b, const Undo_Record& undo) {
     return k;
 }
 
-// Update_Hash_Key for the side Us, with the moves most nodes make done inline. The table holds zero for type 0,
-// so a quiet move's missing victim changes nothing.
+// What the pieces of a quiet move or plain capture of the side Us change in the key. The table holds zero for
+// type 0, so a quiet move's missing victim changes nothing.
+template <Colour Us>
+inline uint64_t Plain_Move_Keys(Move m) {
+    const uint64_t* own = zobrist_key[Us][Move_Piece(m)];
+    const int to = Move_To(m);
+    return own[Move_From(m)] ^ own[to] ^ zobrist_key[Opposite(Us)][Move_Captured(m)][to];
+}
+
+// Update_Hash_Key for the side Us, with the moves most nodes make done inline.
 template <Colour Us>
 inline void Update_Hash_Key_For(Board* b, const Move_List* list, uint8_t index, const Undo_Record* undo) {
     const Move m = list->move[index];
@@ -60,25 +68,21 @@ inline void Update_Hash_Key_For(Board* b, const Move_List* list, uint8_t index, 
         Update_Hash_Key(b, Us, list, index, undo);
         return;
     }
-    const uint64_t* own = zobrist_key[Us][Move_Piece(m)];
-    const int to = Move_To(m);
-    b->hash_key ^= own[Move_From(m)] ^ own[to] ^ zobrist_key[Opposite(Us)][Move_Captured(m)][to] ^ KEY_WHITE_TO_MOVE ^
-                   State_Key_Change(*b, *undo);
+    b->hash_key ^= Plain_Move_Keys<Us>(m) ^ KEY_WHITE_TO_MOVE ^ State_Key_Change(*b, *undo);
 }
 
-// The key after a plain move of the side Us from the node's key, as far as the pieces tell it: the castling
+// The key of the board's position with the side to move flipped and its en-passant chance taken out: the key
+// after a pass, and what every child's key starts from.
+inline uint64_t Key_Without_State(uint64_t key, const Board& b) {
+    key ^= KEY_WHITE_TO_MOVE;
+    if (b.taking_passage_yes) key ^= En_Passant_Key(b.taking_passage_x, b.taking_passage_y);
+    return key;
+}
+
+// The key after a plain move of the side Us, from Key_Without_State, as far as the pieces tell it: the castling
 // rights and a new en-passant chance are left out. Near enough to start loading the child's bucket before the
 // move is made; the probe itself uses the exact key.
 template <Colour Us>
 inline uint64_t Key_After_Guess(uint64_t key_without_state, Move m) {
-    const uint64_t* own = zobrist_key[Us][Move_Piece(m)];
-    const int to = Move_To(m);
-    return key_without_state ^ own[Move_From(m)] ^ own[to] ^ zobrist_key[Opposite(Us)][Move_Captured(m)][to];
-}
-
-// The node's key, side to move flipped and its en-passant chance taken out: what every child's key starts from.
-inline uint64_t Key_Without_State(const Board& b) {
-    uint64_t k = b.hash_key ^ KEY_WHITE_TO_MOVE;
-    if (b.taking_passage_yes) k ^= En_Passant_Key(b.taking_passage_x, b.taking_passage_y);
-    return k;
+    return key_without_state ^ Plain_Move_Keys<Us>(m);
 }

@@ -119,7 +119,7 @@ int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t be
 
     // The stored move will be tried first: its child's bucket starts loading now, while the null move is tried.
     const bool children_probe = ply + 1 < depth;
-    const uint64_t child_key_base = Key_Without_State(*b);
+    const uint64_t child_key_base = Key_Without_State(key, *b);
     if (Move stored_move; children_probe && Hash_Move(key, &stored_move))
         Hash_Prefetch(Key_After_Guess<Us>(child_key_base, stored_move));
 

@@ -27,9 +27,7 @@ uint8_t Flip_Side(uint8_t colour_move) { return colour_move == 0 ? 1 : 0; }
 
 Null_Undo Make_Null_Move(Board* b, uint64_t node_key) {
     const Null_Undo undo{b->taking_passage_yes, b->taking_passage_x, b->taking_passage_y};
-    uint64_t key = node_key;
-    if (b->taking_passage_yes) key ^= En_Passant_Key(b->taking_passage_x, b->taking_passage_y);
-    b->hash_key = key ^ KEY_WHITE_TO_MOVE;
+    b->hash_key = Key_Without_State(node_key, *b);
     b->colour_move = Flip_Side(b->colour_move);
     b->taking_passage_yes = b->taking_passage_x = b->taking_passage_y = 0;
     return undo;

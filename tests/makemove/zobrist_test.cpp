@@ -48,7 +48,7 @@ TEST(ZobristKeys, GuessedChildKeyIsExactForPlainMoves) {
         SCOPED_TRACE(fen);
         Board b = Searchable_Board(fen);
         Compute_Hash_Key(&b);
-        const uint64_t base = Key_Without_State(b);
+        const uint64_t base = Key_Without_State(b.hash_key, b);
         Move_List list;
         const bool white = b.colour_move == WHITE;
         if (white) Generate_All<WHITE>(&list, &b); else Generate_All<BLACK>(&list, &b);
