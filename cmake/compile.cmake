@@ -26,9 +26,20 @@ endif()
 if(ORLEM_NATIVE)
   add_compile_options(-march=native)
 endif()
-if(ORLEM_PGO STREQUAL "GENERATE")
+# GCC records one file per object in the directory. Clang (emscripten's compiler too) records raw files that
+# llvm-profdata merges into ORLEM_PGO_DIR/orlem.profdata (scripts/pgo-profile does it); a clang record is keyed by
+# function and so serves another target of the same source: the web build is compiled from a native run's record.
+if(ORLEM_PGO STREQUAL "GENERATE" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options(-fprofile-instr-generate=${ORLEM_PGO_DIR}/orlem-%p.profraw)
+  add_link_options(-fprofile-instr-generate=${ORLEM_PGO_DIR}/orlem-%p.profraw)
+elseif(ORLEM_PGO STREQUAL "GENERATE")
   add_compile_options(-fprofile-generate=${ORLEM_PGO_DIR} -fprofile-update=single)
   add_link_options(-fprofile-generate=${ORLEM_PGO_DIR})
+elseif(ORLEM_PGO STREQUAL "USE" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # As for GCC below; and routines that differ between targets (the platform's own file, the width of size_t)
+  # find their record changed and are compiled without it.
+  add_compile_options(-fprofile-instr-use=${ORLEM_PGO_DIR}/orlem.profdata -Wno-profile-instr-unprofiled
+                      -Wno-profile-instr-out-of-date)
 elseif(ORLEM_PGO STREQUAL "USE")
   # The profile covers the engine's hot paths, not every routine of every test program.
   add_compile_options(-fprofile-use=${ORLEM_PGO_DIR} -fprofile-correction -Wno-missing-profile)
