@@ -85,12 +85,12 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
 
         // A marked move shows the position before it, where the engine's choice is drawn; the graph shows any.
         await page.click('#review-marks .review-mark.blunder button');
-        assert.equal(await page.evaluate(() => window.orlemTest.line().ply), 3);
+        assert.equal(await page.evaluate(() => window.orlemTest.line.ply), 3);
         assert.equal(await page.getAttribute('#review-graph .graph-cursor', 'visibility'), 'visible');
         await arrows(page, 1);
         const graph = await page.locator('#review-graph svg').boundingBox();
         await page.mouse.click(graph.x + 2, graph.y + graph.height / 2);
-        assert.equal(await page.evaluate(() => window.orlemTest.line().ply), 0, 'the graph\'s left edge is the start');
+        assert.equal(await page.evaluate(() => window.orlemTest.line.ply), 0, 'the graph\'s left edge is the start');
 
         // The review is kept with the game: a reload brings both back.
         await page.reload();
