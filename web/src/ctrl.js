@@ -4,6 +4,7 @@
 //
 // Events (an EventTarget):
 //   'change'       something shown changed: the views draw again
+//   'tick'         a clock runs
 //   'position'     the shown position changed; detail {mode, game, ply, fen, turn} (in Analyse the game is the
 //                  analysis board's line)
 //   'analysis'     the analysis changed; detail: the Analysis (running, done, best: {whiteScore, score, pv, san,
@@ -44,8 +45,7 @@ export function pageGame(fen) {
 }
 
 export class PageCtrl extends EventTarget {
-  // The shown ply count of the game in Play when it last changed: the shown ply follows the game's end when it
-  // was there.
+  // The game's ply count when it last changed: the shown ply follows the game's end when it was there.
   #lastPlies = 0;
   #resignAsked = false;
 
@@ -82,11 +82,10 @@ export class PageCtrl extends EventTarget {
       this.#save();
     });
     this.play.addEventListener('tick', () => this.dispatchEvent(new Event('tick')));
+    // The analysis redraws its own panel with each line of the engine: only what follows it is told.
     this.analysis.addEventListener('change', () => {
       this.dispatchEvent(new CustomEvent('analysis', { detail: this.analysis }));
-      this.#changed();
     });
-    this.owner.addEventListener('change', () => this.#changed());
     engine.addEventListener('state', () => {
       if (engine.state !== 'ready' && engine.state !== 'loading') {
         this.play.setActive(false);

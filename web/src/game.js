@@ -205,7 +205,7 @@ export class Game extends EventTarget {
     if (this.ending?.kind === 'recorded') {
       const score = this.ending.score;
       const winner = score === '1-0' ? 'w' : score === '0-1' ? 'b' : null;
-      return { score, winner, reason: 'the result the game was loaded with' };
+      return { score, winner, reason: 'as recorded' };
     }
     if (this.ending?.kind === 'stopped') return { score: '*', winner: null, reason: 'Orlem gave no legal move' };
     if (this.ending) {

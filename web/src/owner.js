@@ -1,13 +1,12 @@
 // The one owner of the engine: play, analysis and review each hand it a job, a search of one position, and the
 // newest job is the one the engine works on. A new job stops the one before; cancel() stops whatever runs. A
 // stopped job's answer and its later reports are never handed back, so a reply that comes after the position it
-// was for is gone cannot reach the page. Events (an EventTarget): 'change' when the job changes.
-export class EngineOwner extends EventTarget {
+// was for is gone cannot reach the page.
+export class EngineOwner {
   #job = null;
 
   // engine: the link to the engine (engine.js's Engine).
   constructor(engine) {
-    super();
     this.engine = engine;
   }
 
@@ -24,17 +23,13 @@ export class EngineOwner extends EventTarget {
     const before = this.#job;
     this.#job = job;
     if (before) this.engine.stop().catch(() => {});
-    this.#changed();
     try {
       const best = await this.engine.search({ fen, moves, go, onInfo: (info) => {
         if (this.#job === job) onInfo(info);
       } });
       return this.#job === job ? best : null;
     } finally {
-      if (this.#job === job) {
-        this.#job = null;
-        this.#changed();
-      }
+      if (this.#job === job) this.#job = null;
     }
   }
 
@@ -42,20 +37,12 @@ export class EngineOwner extends EventTarget {
   // free.
   async cancel(kind = null) {
     if (kind !== null && this.kind !== kind) return;
-    const running = this.#job !== null;
     this.#job = null;
-    if (running) this.#changed();
     await this.engine.stop().catch(() => {});
   }
 
   // The engine was lost or started again: no job runs any more.
   reset() {
-    if (this.#job === null) return;
     this.#job = null;
-    this.#changed();
-  }
-
-  #changed() {
-    this.dispatchEvent(new Event('change'));
   }
 }

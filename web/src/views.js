@@ -179,6 +179,7 @@ export function attachViews(ctrl, { board, moveList }) {
 
   ctrl.addEventListener('change', (event) => render(event.detail?.board));
   ctrl.addEventListener('tick', () => renderClocks(ctrl));
+  ctrl.addEventListener('analysis', () => renderEngine(ctrl));
   ctrl.addEventListener('announce', (event) => {
     $('announce').textContent = event.detail;
   });

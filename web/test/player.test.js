@@ -481,7 +481,7 @@ describe('what a player keeps and uses', { timeout: SUITE_MS }, () => {
       assert.equal(await page.evaluate(() => window.orlemTest.game.plies()), 8, 'Orlem does not move');
       assert.equal(await page.evaluate(() => window.orlemTest.engine.searching), false);
       assert.equal(await page.getAttribute('#game-status', 'data-state'), 'over');
-      assert.equal(await page.textContent('#game-status'), '1-0 · White wins: the result the game was loaded with');
+      assert.equal(await page.textContent('#game-status'), '1-0 · White wins: as recorded');
       assert.equal(await page.isHidden('#clock-bottom'), true, 'no clock');
       assert.equal(await page.isDisabled('#take-back'), true);
       assert.equal(await page.locator('#board .cg-wrap.orientation-white').count(), 1, 'shown from White\'s side');
