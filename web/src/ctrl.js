@@ -37,7 +37,8 @@ export function pageGame(fen) {
   const game = new Game(fen);
   game.annotations = {};
   const today = new Date();
-  const date = [today.getFullYear(), today.getMonth() + 1, today.getDate()].map((n) => String(n).padStart(2, '0')).join('.');
+  const date = [today.getFullYear(), today.getMonth() + 1, today.getDate()]
+    .map((n) => String(n).padStart(2, '0')).join('.');
   game.chess.setHeader('Event', 'Casual game');
   game.chess.setHeader('Site', `${location.origin}${location.pathname}`);
   game.chess.setHeader('Date', date);
@@ -282,7 +283,7 @@ export class PageCtrl extends EventTarget {
 
   // Orlem gave no legal move: the game ends there, without a result.
   endStalledGame() {
-    this.play.stop();
+    this.play.endStalled();
   }
 
   // Sets a position from a FEN: in Play a game from there (after a yes, if a game is in progress); in Analyse the
@@ -336,7 +337,9 @@ export class PageCtrl extends EventTarget {
     if (!game.annotations?.loaded) {
       for (const colour of ['w', 'b']) {
         const header = colour === 'w' ? 'White' : 'Black';
-        if (!kept[header] || kept[header] === UNKNOWN) headers[header] = this.play.human === colour ? 'You' : this.engineName;
+        if (!kept[header] || kept[header] === UNKNOWN) {
+          headers[header] = this.play.human === colour ? 'You' : this.engineName;
+        }
       }
     }
     return game.pgn(headers);
@@ -366,7 +369,7 @@ export class PageCtrl extends EventTarget {
     this.analysis.engineReset();
     this.#changed();
     if (await this.engine.start()) {
-      this.play.trouble = null;
+      this.play.forgetTrouble();
       this.play.setActive(this.mode === 'play');
     }
     this.#changed();

@@ -75,7 +75,9 @@ export function bindForms(ctrl) {
       return;
     }
     if (!game) note(message, 'The game goes on; the PGN was not loaded.', 'done');
-    else if (game.over()) note(message, `Game loaded (${game.plies()} plies), over: ${game.result().score}.`, 'done');
+    else if (game.over()) {
+      note(message, `Game loaded (${game.plies()} plies), over: ${game.result().score}.`, 'done');
+    }
     else note(message, `Game loaded (${game.plies()} plies).`, 'done');
   });
 

@@ -96,7 +96,7 @@ export class Play extends EventTarget {
 
   // A move of the person's, at the end of the game.
   humanMove(from, to, promotion) {
-    if (!this.active || this.game.turn() !== this.human || this.game.over() || this.thinking) return null;
+    if (!this.active || this.game.turn() !== this.human || this.game.over()) return null;
     const move = this.game.play(from, to, promotion);
     if (move) this.#moved(move, 'person');
     this.#startTurn();
@@ -154,14 +154,13 @@ export class Play extends EventTarget {
   }
 
   // Ends a game Orlem cannot go on with (it gave no legal move): over, without a result.
-  stop() {
+  endStalled() {
     this.#end(() => this.game.stop());
   }
 
-  // The engine was started again: Orlem is asked again for the move it owes.
-  retry() {
+  // The engine was started again: once play is on, Orlem is asked again for the move it owes.
+  forgetTrouble() {
     this.trouble = null;
-    this.#startTurn();
   }
 
   // The time left on a clock now, or null without clocks.

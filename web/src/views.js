@@ -117,9 +117,9 @@ function renderEngine(ctrl) {
     $('restart').hidden = engine.state === 'unsupported';
   } else if (stalled) {
     const { reply } = ctrl.play.trouble;
-    $('alert-text').textContent = reply === '(none)'
-      ? 'Orlem answered that it has no move, though it has legal moves here. Restart the engine to ask it again, or end the game.'
-      : `Orlem answered ${reply}, which is not a legal move here. Restart the engine to ask it again, or end the game.`;
+    const said = reply === '(none)' ? 'Orlem answered that it has no move, though it has legal moves here.'
+      : `Orlem answered ${reply}, which is not a legal move here.`;
+    $('alert-text').textContent = `${said} Restart the engine to ask it again, or end the game.`;
     $('restart').hidden = false;
   }
 }

@@ -9,8 +9,8 @@ import { describe, it, before, after } from 'node:test';
 import { start } from '../server.js';
 import {
   BUILD, ENGINE_START_MS, GAME_MS, LAPTOP, LOSS_NOTICED_MS, MAX_PLIES, PHONE, REPLY_SLACK_MS, REPO, STATE_MS, TEST_MS,
-  answer, assertLegal, chooseTime, clickMove, drag, engineReady, gameLine, killEngineWorker, moveListText, newContext, openPage,
-  plies, random, setFen, shot, startBrowser, stopBrowser, url, yourMove,
+  answer, assertLegal, chooseTime, clickMove, drag, engineReady, gameLine, killEngineWorker, moveListText, newContext,
+  openPage, plies, random, setFen, shot, startBrowser, stopBrowser, url, yourMove,
 } from './chromium.js';
 
 before(startBrowser);

@@ -81,7 +81,8 @@ function trackWorkers() {
           handler(event);
           return;
         }
-        window.engineReplies(line.trim(), (text) => handler({ data: { ...data, bytes: new TextEncoder().encode(`${text}\n`) } }));
+        const deliver = (text) => handler({ data: { ...data, bytes: new TextEncoder().encode(`${text}\n`) } });
+        window.engineReplies(line.trim(), deliver);
       };
     }
   };
