@@ -186,12 +186,12 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
       await page.evaluate(countNotes);
       await page.selectOption('#time-control', 'move:100');
       assert.equal(await page.isChecked('#sound'), false);
-      await page.evaluate(() => window.orlemTest.play.humanMove('e2', 'e4'));
+      await page.evaluate(() => window.orlemTest.move('e2', 'e4'));
       await page.waitForFunction(() => window.orlemTest.game.plies() === 2, null, { timeout: STATE_MS });
       assert.equal(await page.evaluate(() => window.notesStarted), 0, 'sounds are off at first');
 
       await page.check('#sound');
-      await page.evaluate(() => window.orlemTest.play.humanMove('d2', 'd4'));
+      await page.evaluate(() => window.orlemTest.move('d2', 'd4'));
       await page.waitForFunction(() => window.orlemTest.game.plies() === 4, null, { timeout: STATE_MS });
       await page.waitForFunction(() => window.notesStarted >= 2, null, { timeout: STATE_MS });
       await page.reload();
