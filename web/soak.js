@@ -154,7 +154,7 @@ async function main() {
     await page.selectOption('#time-control', `move:${MOVE_MS}`);
     await page.evaluate(() => {
       window.soakMoves = [];
-      window.orlemTest.hooks.events.addEventListener('move',
+      window.orlemTest.addEventListener('move',
         (event) => window.soakMoves.push([event.detail.by, performance.now()]));
     });
     const next = random(Number(options.seed));

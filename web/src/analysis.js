@@ -66,14 +66,18 @@ function searchFinished(info) {
 
 // The analysis panel: "go infinite" on the shown position, with the live depth, the score from White's side, the
 // principal variation in SAN, the nodes searched since the analysis began and the speed over that time. A new
-// position restarts it. Events: 'change' after every redraw, with the best line so far as this.best.
+// position restarts it. The headline (depth, score, line, and the bar and arrow drawn from this.best) is the
+// deepest result of the analysis so far: the reduced mode's steps each start again from the first depth, and a
+// shallow line of a new step does not replace a deeper one. Events: 'change' after every redraw.
 export class Analysis extends EventTarget {
   // position(): {fen, moves, turn, over} of the position to analyse ("position fen FEN moves MOVES", the side to
-  // move there, whether the game is over there). elements: {depth, score, nodes, nps, pv, lines, state, start, stop}
-  constructor(position, engine, elements) {
+  // move there, whether the game is over there). owner: the engine's owner. elements: {depth, score, nodes, nps,
+  // pv, lines, state, start, stop}
+  constructor(position, owner, elements) {
     super();
     this.position = position;
-    this.engine = engine;
+    this.owner = owner;
+    this.engine = owner.engine;
     this.el = elements;
     this.running = false;
     // Bumped for each search begun; the lines of an older one are not shown.
@@ -94,7 +98,7 @@ export class Analysis extends EventTarget {
     this.running = false;
     this.token++;
     this.#render();
-    await this.engine.stop().catch(() => {});
+    await this.owner.cancel('analysis');
     this.#render();
   }
 
@@ -116,7 +120,7 @@ export class Analysis extends EventTarget {
     const token = ++this.token;
     this.#clear();
     this.#render();
-    await this.engine.stop().catch(() => {});
+    await this.owner.cancel('analysis');
     if (token !== this.token || !this.running) return;
     const position = this.position();
     if (position.over) {
@@ -129,11 +133,14 @@ export class Analysis extends EventTarget {
     this.started = performance.now();
     try {
       const go = this.engine.reduced ? `movetime ${REDUCED_STEP_MS}` : 'infinite';
+      let best;
       do {
-        await this.engine.search({ fen, moves, go, onInfo: (info) => {
+        best = await this.owner.compute({ kind: 'analysis', fen, moves, go, onInfo: (info) => {
           if (token === this.token) this.#onInfo(info, shown);
         } });
-      } while (this.engine.reduced && token === this.token && this.running && !this.done);
+      } while (best !== null && this.engine.reduced && token === this.token && this.running && !this.done);
+      // Another job took the engine: the analysis no longer runs.
+      if (best === null && token === this.token) this.running = false;
     } catch (error) {
       if (!(error instanceof EngineLost)) throw error;
       if (token === this.token) this.running = false;
@@ -167,7 +174,7 @@ export class Analysis extends EventTarget {
   }
 
   #onInfo(info, position) {
-    if (info.depth !== undefined && !this.done) this.live.depth = info.depth;
+    if (info.depth !== undefined && !this.done) this.live.depth = Math.max(this.live.depth ?? 0, info.depth);
     if (info.currmove !== undefined) {
       this.live.currmove = info.currmove;
       this.live.currmovenumber = info.currmovenumber;
@@ -181,7 +188,7 @@ export class Analysis extends EventTarget {
       }
     }
     if (info.score !== undefined && info.pv !== undefined) {
-      this.best = {
+      const line = {
         depth: info.depth,
         score: formatScore(info.score, position.turn),
         whiteScore: whiteScore(info.score, position.turn),
@@ -189,11 +196,12 @@ export class Analysis extends EventTarget {
         pv: info.pv,
         san: lineToSan(position.fen, info.pv),
       };
+      if (!(line.depth < this.best?.depth)) this.best = line;
       if (info.final) {
         // A new step of the reduced mode starts again from the first depth: each of its rows replaces the row of
         // its depth from the step before, and deeper rows of that step stay until this one reaches them.
-        const others = this.finished.filter((row) => row.depth !== this.best.depth);
-        this.finished = [this.best, ...others].sort((a, b) => b.depth - a.depth).slice(0, DEPTHS_SHOWN);
+        const others = this.finished.filter((row) => row.depth !== line.depth);
+        this.finished = [line, ...others].sort((a, b) => b.depth - a.depth).slice(0, DEPTHS_SHOWN);
       }
     }
     if (searchFinished(info)) {

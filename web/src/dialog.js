@@ -15,3 +15,8 @@ export function ask(dialog, question, yes, no = 'Cancel') {
     noButton.focus();
   });
 }
+
+// Withdraws the question open in the dialog, if any, as if it was answered no.
+export function dismiss(dialog) {
+  if (dialog.open) dialog.close('no');
+}

@@ -15,7 +15,8 @@ export class Game extends EventTarget {
   constructor(fen = DEFAULT_POSITION) {
     super();
     this.#chess = new Chess(checkedFen(fen));
-    // null, or how the game ended other than on the board: {kind: 'flag' | 'resign', colour: the loser}.
+    // null, or how the game ended other than on the board: {kind: 'flag' | 'resign', colour: the loser},
+    // {kind: 'recorded', score} (a loaded game's result), or {kind: 'stopped'} (ended without a result).
     this.ending = null;
   }
 
@@ -160,6 +161,9 @@ export class Game extends EventTarget {
     for (const move of history) chess.move({ from: move.from, to: move.to, promotion: move.promotion });
     this.#chess = chess;
     this.ending = null;
+    // A game that ended off the board (a resignation, a loss on time, an agreed draw) keeps the result it has.
+    const score = read.getHeaders().Result;
+    if (RESULTS.includes(score) && !chess.isGameOver()) this.ending = { kind: 'recorded', score };
     this.#touch();
     this.#changed();
   }
@@ -186,6 +190,11 @@ export class Game extends EventTarget {
     this.#changed();
   }
 
+  stop() {
+    this.ending = { kind: 'stopped' };
+    this.#changed();
+  }
+
   over() {
     return this.result() !== null;
   }
@@ -193,6 +202,12 @@ export class Game extends EventTarget {
   // {score, reason, winner} once the game is over, else null.
   result() {
     const chess = this.#chess;
+    if (this.ending?.kind === 'recorded') {
+      const score = this.ending.score;
+      const winner = score === '1-0' ? 'w' : score === '0-1' ? 'b' : null;
+      return { score, winner, reason: 'as recorded' };
+    }
+    if (this.ending?.kind === 'stopped') return { score: '*', winner: null, reason: 'Orlem gave no legal move' };
     if (this.ending) {
       const loser = this.ending.colour;
       const winner = other(loser);
@@ -237,6 +252,10 @@ export class Game extends EventTarget {
     const ending = kept.ending;
     if (ending && ['flag', 'resign'].includes(ending.kind) && ['w', 'b'].includes(ending.colour)) {
       game.ending = { kind: ending.kind, colour: ending.colour };
+    } else if (ending?.kind === 'recorded' && RESULTS.includes(ending.score)) {
+      game.ending = { kind: 'recorded', score: ending.score };
+    } else if (ending?.kind === 'stopped') {
+      game.ending = { kind: 'stopped' };
     }
     return game;
   }
@@ -289,6 +308,9 @@ function pgnProblem(error, read) {
   }
   return `this is not a game in PGN notation (${error.message}).`;
 }
+
+// The results a game can end with.
+const RESULTS = ['1-0', '0-1', '1/2-1/2'];
 
 // FEN fields: placement, side to move, castling, en passant, halfmove clock, move number.
 const FEN_FIELDS = 6;

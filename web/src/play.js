@@ -1,6 +1,7 @@
 // A game against Orlem: the person plays one colour, the engine the other, at a time per move or on a clock. The
-// engine is asked for a move whenever it is its turn and play is on. Events: 'change' (whose turn, thinking,
-// result, pause), 'tick' (a clock runs), 'move' (detail: {move, by: 'engine' | 'person'}).
+// engine is asked for a move whenever it is its turn and play is on; a game that is over (played to its end, or
+// loaded with its result) is only shown. Events: 'change' (whose turn, thinking, result, pause, trouble), 'tick'
+// (a clock runs), 'move' (detail: {move, by: 'engine' | 'person'}).
 import { Clock, parseTimeControl } from './clock.js';
 import { EngineLost } from './engine.js';
 import { Game } from './game.js';
@@ -9,12 +10,11 @@ export const DEFAULT_CONTROL = 'move:1000';
 
 export class Play extends EventTarget {
   #active = false;
-  // Bumped whenever the position the engine may be thinking about stops being current: its answer is dropped.
-  #turnToken = 0;
 
-  constructor(engine) {
+  // owner: the engine's owner (owner.js), which drops the answer of a search that was stopped.
+  constructor(owner) {
     super();
-    this.engine = engine;
+    this.owner = owner;
     this.game = new Game();
     this.human = 'w';
     this.controlValue = DEFAULT_CONTROL;
@@ -23,6 +23,9 @@ export class Play extends EventTarget {
     this.thinking = false;
     // A game restored on a clock waits for the person to resume it.
     this.paused = false;
+    // Orlem's last answer when it was no legal move ({reply, fen}): play waits until the engine is restarted or
+    // the game ended.
+    this.trouble = null;
   }
 
   // Play is on when the page shows the game and the engine can answer; off, the clock stops and Orlem waits.
@@ -49,15 +52,15 @@ export class Play extends EventTarget {
     this.#replaceGame(game);
     this.paused = false;
     try {
-      await this.engine.newGame();
+      await this.owner.engine.newGame();
     } catch (error) {
       if (!(error instanceof EngineLost)) throw error;
     }
     this.#startTurn();
   }
 
-  // A game from elsewhere (a FEN, a PGN, a line of the analysis) goes on in play with the same side and time
-  // control; the clocks start again.
+  // A game from elsewhere (a FEN, a PGN) goes on in play with the same side and time control, the clocks started
+  // again; one that is over is only shown.
   continueWith(game) {
     this.#cancelThinking();
     this.#replaceGame(game);
@@ -103,8 +106,9 @@ export class Play extends EventTarget {
   // Play goes on from an earlier position of the game: the moves after it are dropped, and the clocks are as they
   // were then.
   branchAt(ply) {
-    if (ply >= this.game.plies()) return;
+    if (ply >= this.game.plies() || this.game.over()) return;
     this.#cancelThinking();
+    this.trouble = null;
     this.clock?.pause();
     this.game.truncate(ply);
     this.clock?.restore(ply);
@@ -113,7 +117,9 @@ export class Play extends EventTarget {
 
   // Moves of an analysis line that go on from the end of the game, played as the game's.
   extend(uciMoves) {
+    if (this.game.over()) return;
     this.#cancelThinking();
+    this.trouble = null;
     this.clock?.pause();
     for (const uci of uciMoves) {
       const move = this.game.playUci(uci);
@@ -123,26 +129,38 @@ export class Play extends EventTarget {
     this.#startTurn();
   }
 
-  // Back to the person's last turn before now (one or two plies), with the clocks as they were then.
+  // Back to the person's last turn before now (one or two plies), with the clocks as they were then. A game that
+  // has ended stays ended: it goes on only through the analysis.
   takeBack() {
+    if (!this.canTakeBack()) return;
     this.#cancelThinking();
+    this.trouble = null;
     this.clock?.pause();
     let undone = 0;
     while (this.game.plies() > 0 && (undone === 0 || this.game.turn() !== this.human)) {
       this.game.undo();
       undone++;
     }
-    if (undone === 0 && this.game.ending) this.game.ending = null;
     this.clock?.restore(this.game.plies());
     this.#startTurn();
   }
 
+  canTakeBack() {
+    return this.game.plies() > 0 && !this.game.over();
+  }
+
   resign() {
-    if (this.game.over()) return;
-    this.#cancelThinking();
-    this.clock?.pause();
-    this.game.resign(this.human);
-    this.#changed();
+    this.#end(() => this.game.resign(this.human));
+  }
+
+  // Ends a game Orlem cannot go on with (it gave no legal move): over, without a result.
+  endStalled() {
+    this.#end(() => this.game.stop());
+  }
+
+  // The engine was started again: once play is on, Orlem is asked again for the move it owes.
+  forgetTrouble() {
+    this.trouble = null;
   }
 
   // The time left on a clock now, or null without clocks.
@@ -169,7 +187,17 @@ export class Play extends EventTarget {
     this.controlValue = controlValue;
   }
 
+  #end(ending) {
+    if (this.game.over()) return;
+    this.#cancelThinking();
+    this.trouble = null;
+    this.clock?.pause();
+    ending();
+    this.#changed();
+  }
+
   #replaceGame(game, times) {
+    this.trouble = null;
     this.game = game;
     this.#resetClock(times);
     this.dispatchEvent(new Event('game'));
@@ -178,7 +206,7 @@ export class Play extends EventTarget {
   #resetClock(times) {
     this.clock?.pause();
     this.clock = null;
-    if (this.control.kind !== 'clock') return;
+    if (this.control.kind !== 'clock' || this.game.over()) return;
     this.clock = new Clock(this.control, times || undefined);
     this.clock.record(this.game.plies());
     this.clock.addEventListener('tick', () => this.dispatchEvent(new Event('tick')));
@@ -198,34 +226,33 @@ export class Play extends EventTarget {
     }
     this.clock?.start(this.game.turn());
     this.#changed();
-    if (this.game.turn() !== this.human && !this.thinking) this.#think();
+    if (this.game.turn() !== this.human && !this.thinking && !this.trouble) this.#think();
   }
 
+  // Orlem's turn: the engine is asked for its move. A search stopped meanwhile (a take back, a new game, a load)
+  // answers nothing, so its move never reaches the game that replaced its position.
   async #think() {
-    const token = ++this.#turnToken;
     const game = this.game;
-    const colour = game.turn();
     const { fen, moves } = game.line();
     this.thinking = true;
     this.#changed();
     let best;
     try {
-      best = await this.engine.search({ fen, moves, go: this.#goCommand() });
+      best = await this.owner.compute({ kind: 'play', fen, moves, go: this.#goCommand() });
     } catch (error) {
-      if (token === this.#turnToken) this.thinking = false;
-      this.#changed();
-      if (error instanceof EngineLost) return;
-      throw error;
+      if (!(error instanceof EngineLost)) throw error;
+      best = null;
     }
-    if (token !== this.#turnToken) return;
-    this.thinking = false;
-    if (game !== this.game || game.over() || game.turn() !== colour) {
+    if (best === null) {
+      if (game === this.game && this.owner.kind !== 'play') this.thinking = false;
       this.#changed();
       return;
     }
+    this.thinking = false;
     const move = game.playUci(best);
     if (!move) {
-      console.error(`Orlem answered ${best}, which is not a legal move here (${game.fen()}).`);
+      this.trouble = { reply: best, fen: game.fen() };
+      this.clock?.pause();
       this.#changed();
       return;
     }
@@ -246,11 +273,9 @@ export class Play extends EventTarget {
   }
 
   #cancelThinking() {
-    this.#turnToken++;
-    if (this.thinking) {
-      this.thinking = false;
-      this.engine.stop().catch(() => {});
-    }
+    if (!this.thinking) return;
+    this.thinking = false;
+    this.owner.cancel('play');
   }
 
   #changed() {

@@ -32,18 +32,21 @@ function positionText(position) {
   return scoreText(position.score);
 }
 
-// The search of one position for a review through the page's engine link ({search, stop}): the score of the
-// search's last line and its best move. A cancel stops the search at once.
-export function engineAnalyse(engine) {
+// The search of one position for a review, a job for the engine's owner ({compute, cancel}): the score of the
+// search's last line and its best move. A cancel stops the search at once; another job taking the engine ends
+// the review, since its position would go unsearched.
+export function engineAnalyse(owner) {
   return async ({ fen, moves }, effort, signal) => {
     let score = null;
-    const stop = () => engine.stop().catch(() => {});
+    const stop = () => owner.cancel('review');
     signal.addEventListener('abort', stop, { once: true });
     try {
-      const best = await engine.search({ fen, moves, go: effort.go, onInfo: (info) => {
+      const best = await owner.compute({ kind: 'review', fen, moves, go: effort.go, onInfo: (info) => {
         if (info.score) score = info.score;
       } });
-      if (!score && !signal.aborted) throw new Error(`The engine gave no score for ${fen} moves ${moves.join(' ')}.`);
+      if (signal.aborted) return { score, best };
+      if (best === null) throw new Error('another search took the engine.');
+      if (!score) throw new Error(`The engine gave no score for ${fen} moves ${moves.join(' ')}.`);
       return { score, best };
     } finally {
       signal.removeEventListener('abort', stop);

@@ -1,8 +1,11 @@
 // What the page keeps in the browser between visits (localStorage): the game, the side, the time control and both
-// clocks, the mode, the hash size and the player's choices. A kept state that cannot be read is dropped with the
-// reason, never used half.
+// clocks, the mode, the analysis board with its own start, the hash size and the player's choices. Each part is
+// read on its own: a part that cannot be used is left at its default and named, and the rest is kept. Only a
+// state that is not the page's at all, or whose game cannot be played through, is dropped with the reason.
 import { Game } from './game.js';
 import { parseTimeControl } from './clock.js';
+import { DEFAULT_HASH_MB } from './engine.js';
+import { DEFAULT_CONTROL } from './play.js';
 
 const KEY = 'orlem.page';
 // Bumped when what is kept changes shape: a state of another version is dropped, not guessed at.
@@ -27,7 +30,8 @@ export function forget(storage = globalThis.localStorage) {
   }
 }
 
-// {state} with the game rebuilt, {problem} when something is kept that cannot be used, or {} when nothing is.
+// {state, problems} with the games rebuilt and the list of the parts that could not be used (in words), {problem}
+// when what is kept cannot be used at all, or {} when nothing is.
 export function load(storage = globalThis.localStorage) {
   let text;
   try {
@@ -43,21 +47,33 @@ export function load(storage = globalThis.localStorage) {
     } catch {
       throw new Error('it is not in the form the page writes');
     }
-    return { state: read(kept) };
+    return read(kept);
   } catch (error) {
     forget(storage);
     return { problem: error.message };
   }
 }
 
+// Each part's check, with its name in words and the default that stands in for it.
+const PARTS = [
+  { key: 'human', name: 'the side you play', fallback: 'w', check: (value) => {
+    if (!['w', 'b'].includes(value)) throw new Error('it is not White or Black');
+  } },
+  { key: 'controlValue', name: 'the time control', fallback: DEFAULT_CONTROL, check: (value) => parseTimeControl(value) },
+  { key: 'times', name: 'the clocks', fallback: null, check: (value) => {
+    if (value !== null && !validTimes(value)) throw new Error('they are not times');
+  } },
+  { key: 'mode', name: 'the mode', fallback: 'play', check: (value) => {
+    if (!MODES.includes(value)) throw new Error(`${value} is not one of the page's`);
+  } },
+  { key: 'hash', name: 'the hash size', fallback: DEFAULT_HASH_MB, check: (value) => {
+    if (!Number.isInteger(value)) throw new Error('it is not a whole number');
+  } },
+];
+
 function read(kept) {
   if (!kept || typeof kept !== 'object') throw new Error('it is not a saved game');
   if (kept.version !== STATE_VERSION) throw new Error(`it was saved by another version of the page (${kept.version})`);
-  if (!['w', 'b'].includes(kept.human)) throw new Error('the side played is not White or Black');
-  parseTimeControl(kept.controlValue);
-  if (kept.times !== null && !validTimes(kept.times)) throw new Error('the clocks are not times');
-  if (!MODES.includes(kept.mode)) throw new Error(`the mode ${kept.mode} is not one of the page's`);
-  if (!Number.isInteger(kept.hash)) throw new Error('the hash size is not a whole number');
   let game;
   try {
     game = Game.fromJSON(kept.game);
@@ -65,7 +81,27 @@ function read(kept) {
     throw new Error(`its game cannot be played through: ${error.message}`);
   }
   game.annotations = kept.annotations && typeof kept.annotations === 'object' ? kept.annotations : {};
-  return { ...kept, game };
+  const state = { ...kept, game };
+  const problems = [];
+  for (const part of PARTS) {
+    try {
+      part.check(kept[part.key]);
+    } catch (error) {
+      state[part.key] = part.fallback;
+      problems.push(`${part.name} (${error.message})`);
+    }
+  }
+  state.line = null;
+  if (kept.line) {
+    // The analysis board's own start; a line kept without one began at the game's.
+    try {
+      const line = Game.fromJSON({ fen: kept.line.fen ?? game.startFen(), moves: kept.line.moves });
+      state.line = { game: line, ply: Math.max(0, Math.min(Number(kept.line.ply) || 0, line.plies())) };
+    } catch (error) {
+      problems.push(`the analysis board (${error.message})`);
+    }
+  }
+  return { state, problems };
 }
 
 function validTimes(times) {

@@ -9,8 +9,8 @@ import { describe, it, before, after } from 'node:test';
 import { start } from '../server.js';
 import {
   BUILD, ENGINE_START_MS, GAME_MS, LAPTOP, LOSS_NOTICED_MS, MAX_PLIES, PHONE, REPLY_SLACK_MS, REPO, STATE_MS, TEST_MS,
-  assertLegal, chooseTime, clickMove, drag, engineReady, gameLine, killEngineWorker, moveListText, newContext, openPage,
-  plies, random, setFen, shot, startBrowser, stopBrowser, url, yourMove,
+  answer, assertLegal, chooseTime, clickMove, drag, engineReady, gameLine, killEngineWorker, moveListText, newContext,
+  openPage, plies, random, setFen, shot, startBrowser, stopBrowser, url, yourMove,
 } from './chromium.js';
 
 before(startBrowser);
@@ -73,6 +73,7 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
 
       // A pawn on the seventh: the picker offers four pieces, and the knight is what is played.
       await setFen(page, '8/P5k1/8/8/8/8/6KP/8 w - - 0 1');
+      await answer(page, true);
       await yourMove(page);
       await drag(page, 'a7', 'a8');
       await page.waitForSelector('.promotion-choice[data-role="knight"]', { timeout: STATE_MS });
@@ -187,7 +188,7 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
       await page.waitForFunction(() => /^1… /.test(document.getElementById('analysis-pv').textContent), null,
         { timeout: STATE_MS });
       assert.deepEqual((await gameLine(page)).moves, [], 'a move of the analysis is not the game\'s');
-      assert.deepEqual(await page.evaluate(() => window.orlemTest.line().game.line().moves), ['d2d4']);
+      assert.deepEqual(await page.evaluate(() => window.orlemTest.line.game.line().moves), ['d2d4']);
       assert.equal(await page.getAttribute('#analysis-state', 'data-state'), 'running');
       await page.click('#analysis-stop');
       await engineReady(page);
@@ -211,15 +212,29 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
       await page.waitForSelector('#position-message[data-kind="done"]', { timeout: STATE_MS });
       const pgn = await clipboard();
       assert.match(pgn, /\[White "You"\]/);
-      assert.match(pgn, /\[Black "Orlem_m2_4_Beta_21_03_2009"\]/);
+      assert.match(pgn, /\[Black "Orlem 1\.0\.0"\]/);
       assert.match(pgn, /\n1\. e4 \S+ \*$/);
       await page.click('#copy-fen');
       await page.waitForFunction(() => document.getElementById('position-message').textContent === 'FEN copied.');
       assert.equal(await clipboard(), await page.evaluate(() => window.orlemTest.game.fen()));
 
-      // A loaded game goes on from its last position: here it is Orlem's move.
-      await page.fill('#pgn', '[Event "Loaded"]\n\n1. d4 d5 2. c4');
-      await page.click('#pgn-form button[type="submit"]');
+      // A game in progress is replaced only after a yes, by a PGN as by a FEN; kept, it stays as it was.
+      const playing = await gameLine(page);
+      const loadPgn = async () => {
+        await page.fill('#pgn', '[Event "Loaded"]\n\n1. d4 d5 2. c4');
+        await page.click('#pgn-form button[type="submit"]');
+      };
+      for (const replace of [loadPgn, () => setFen(page, '4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1')]) {
+        await replace();
+        await answer(page, false);
+        await page.waitForSelector('#position-message[data-kind="done"]', { timeout: STATE_MS });
+        assert.match(await page.textContent('#position-message'), /^The game goes on/);
+        assert.deepEqual(await gameLine(page), playing, 'the game in progress is kept');
+      }
+
+      // A loaded game that is not over goes on from its last position: here it is Orlem's move.
+      await loadPgn();
+      await answer(page, true);
       await page.waitForSelector('#position-message[data-kind="done"]', { timeout: STATE_MS });
       assert.equal(await page.textContent('#position-message'), 'Game loaded (3 plies).');
       await plies(page, 4);
@@ -229,6 +244,7 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
       await yourMove(page);
 
       await setFen(page, '4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1');
+      await answer(page, true);
       await page.waitForSelector('#position-message[data-kind="done"]', { timeout: STATE_MS });
       assert.equal(await page.textContent('#position-message'), 'Position set.');
       assert.deepEqual(await gameLine(page), { fen: '4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1', moves: [] });

@@ -44,8 +44,9 @@ let browser;
 let server;
 export let url;
 
-// A fresh page at a size, with the console's errors and the page's uncaught exceptions collected.
-export async function openPage(viewport = LAPTOP, { base = url, waitForEngine = true } = {}) {
+// A fresh page at a size, with the console's errors and the page's uncaught exceptions collected. reduced: the
+// browser has no SharedArrayBuffer, as Safari's family, and the page runs the reduced engine.
+export async function openPage(viewport = LAPTOP, { base = url, waitForEngine = true, reduced = false } = {}) {
   const context = await browser.newContext({ viewport });
   const page = await context.newPage();
   const errors = [];
@@ -54,19 +55,35 @@ export async function openPage(viewport = LAPTOP, { base = url, waitForEngine = 
   });
   page.on('pageerror', (error) => errors.push(error.message));
   await page.addInitScript(trackWorkers);
+  if (reduced) await page.addInitScript(() => delete window.SharedArrayBuffer);
   await page.goto(`${base}?test`);
   if (waitForEngine) await engineReady(page, ENGINE_START_MS);
   return { page, errors, close: () => context.close() };
 }
 
 // Runs in the page before its scripts: keeps each worker the page starts, so that a test can end the engine's
-// worker the way a crash would, with nothing in the page told.
+// worker the way a crash would, with nothing in the page told; and hands each "bestmove" the engine writes to
+// window.engineReplies(line, deliver) when a test has set it, which may hold the line back, change it, or
+// deliver it (deliver(text) gives the page that line instead).
 function trackWorkers() {
   const PageWorker = window.Worker;
   window.Worker = class extends PageWorker {
     constructor(...args) {
       super(...args);
       (window.startedWorkers ||= []).push(this);
+    }
+
+    set onmessage(handler) {
+      super.onmessage = (event) => {
+        const data = event.data;
+        const line = data?.type === 'output' && data.stream !== 'stderr' ? new TextDecoder().decode(data.bytes) : '';
+        if (!window.engineReplies || !line.startsWith('bestmove')) {
+          handler(event);
+          return;
+        }
+        const deliver = (text) => handler({ data: { ...data, bytes: new TextEncoder().encode(`${text}\n`) } });
+        window.engineReplies(line.trim(), deliver);
+      };
     }
   };
 }
@@ -139,6 +156,13 @@ export async function setFen(page, fen) {
 // let go.
 export function plies(page, count, timeout = STATE_MS) {
   return page.waitForFunction((n) => window.orlemTest.game.line().moves.length >= n, count, { timeout });
+}
+
+// Answers the page's question (the modal dialog) with its first or second button.
+export async function answer(page, yes) {
+  await page.waitForSelector('#ask[open]', { timeout: STATE_MS });
+  await page.click(`#ask button:nth-of-type(${yes ? 1 : 2})`);
+  await page.waitForSelector('#ask:not([open])', { state: 'attached', timeout: STATE_MS });
 }
 
 export async function yourMove(page, timeout = STATE_MS) {

@@ -6,7 +6,8 @@ import assert from 'node:assert/strict';
 import { describe, it, before, after } from 'node:test';
 import { Chess } from 'chess.js';
 import {
-  PHONE, STATE_MS, TEST_MS, chooseTime, clickMove, drag, engineReady, gameLine, moveListText, openPage, plies, setFen,
+  LAPTOP, PHONE, STATE_MS, TEST_MS, answer, chooseTime, clickMove, drag, engineReady, gameLine, moveListText, openPage,
+  plies, setFen,
   shot, startBrowser, stopBrowser, yourMove,
 } from './chromium.js';
 
@@ -15,16 +16,29 @@ after(stopBrowser);
 
 const STORE_KEY = 'orlem.page';
 // The whole suite's limit: each of its tests within the usual one.
-const SUITE_MS = 8 * TEST_MS;
+const SUITE_MS = 16 * TEST_MS;
 // How long a search runs while its figures are sampled.
 const SAMPLE_MS = 4000;
 const SAMPLE_EVERY_MS = 150;
+// A game that ended by resignation, as a player pastes it: its players and its result are its own.
+const RESIGNED_GAME = '[Event "Training"]\n[White "Kasparov, Garry"]\n[Black "Topalov, Veselin"]\n[Result "1-0"]\n\n' +
+  '1. e4 d6 2. d4 Nf6 3. Nc3 g6 4. Be3 Bg7 1-0';
+// How long the page is watched for a move that must not come.
+const QUIET_MS = 1000;
+// A reduced-mode analysis runs in steps of a second: this many of them are watched.
+const REDUCED_SAMPLE_MS = 4500;
 
-// Answers the page's question (the modal dialog) with its first or second button.
-async function answer(page, yes) {
-  await page.waitForSelector('#ask[open]', { timeout: STATE_MS });
-  await page.click(`#ask button:nth-of-type(${yes ? 1 : 2})`);
-  await page.waitForSelector('#ask:not([open])', { state: 'attached', timeout: STATE_MS });
+// Loads a PGN through the Position card.
+async function loadPgn(page, text) {
+  await page.fill('#pgn', text);
+  await page.click('#pgn-form button[type="submit"]');
+}
+
+async function clipboardAfter(page, button) {
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(page.url()).origin });
+  await page.click(button);
+  await page.waitForSelector('#position-message[data-kind="done"]', { timeout: STATE_MS });
+  return page.evaluate(() => navigator.clipboard.readText());
 }
 
 async function typeMove(page, text) {
@@ -44,7 +58,7 @@ function plant(page, text) {
 // Plays, on the analysis board, the first legal move of its position.
 async function anyAnalysisMove(page) {
   const move = await page.evaluate(() => {
-    const { game, ply } = window.orlemTest.line();
+    const { game, ply } = window.orlemTest.line;
     return game.chessAt(ply).moves({ verbose: true })[0].lan;
   });
   await drag(page, move.slice(0, 2), move.slice(2, 4));
@@ -200,9 +214,9 @@ describe('what a player keeps and uses', { timeout: SUITE_MS }, () => {
       assert.equal(await page.evaluate(() => window.orlemTest.play.runningClock()), null, 'the game waits, paused');
       await page.click('#analysis-start');
       await drag(page, 'd2', 'd4');
-      await page.waitForFunction(() => window.orlemTest.line().game.plies() === 3);
+      await page.waitForFunction(() => window.orlemTest.line.game.plies() === 3);
       await anyAnalysisMove(page);
-      await page.waitForFunction(() => window.orlemTest.line().game.plies() === 4);
+      await page.waitForFunction(() => window.orlemTest.line.game.plies() === 4);
       assert.deepEqual(await gameLine(page), game, 'the game is as it was');
       assert.equal(await page.locator('#moves .move.sideline').count(), 2, 'the analysis line is marked');
       await page.waitForTimeout(1000);
@@ -213,19 +227,19 @@ describe('what a player keeps and uses', { timeout: SUITE_MS }, () => {
       assert.equal(await page.isEnabled('#line-continue'), true);
       await page.keyboard.press('ArrowLeft');
       await page.click('#line-drop');
-      assert.equal(await page.evaluate(() => window.orlemTest.line().game.plies()), 2);
+      assert.equal(await page.evaluate(() => window.orlemTest.line.game.plies()), 2);
       assert.equal(await page.locator('#moves .move.sideline').count(), 0);
       await drag(page, 'g1', 'f3');
-      await page.waitForFunction(() => window.orlemTest.line().game.plies() === 3);
+      await page.waitForFunction(() => window.orlemTest.line.game.plies() === 3);
       // From an earlier position of the game the line is no continuation of it.
       await page.click('#moves .move[data-ply="1"]');
       await drag(page, 'b8', 'c6');
-      await page.waitForFunction(() => window.orlemTest.line().game.plies() === 2);
+      await page.waitForFunction(() => window.orlemTest.line.game.plies() === 2);
       assert.equal(await page.isDisabled('#line-continue'), true);
       await page.click('#line-drop');
       await page.click('#moves .move[data-ply="2"]');
       await drag(page, 'g1', 'f3');
-      await page.waitForFunction(() => window.orlemTest.line().game.plies() === 3);
+      await page.waitForFunction(() => window.orlemTest.line.game.plies() === 3);
       await page.click('#line-continue');
       await page.waitForSelector('#mode-play[aria-selected="true"]');
       await plies(page, 4);
@@ -300,6 +314,7 @@ describe('what a player keeps and uses', { timeout: SUITE_MS }, () => {
 
       // The picker takes the focus, reads its four pieces, and closes on Escape or a click outside it.
       await setFen(page, '8/P5k1/8/8/8/8/6KP/8 w - - 0 1');
+      await answer(page, true);
       await yourMove(page);
       for (const close of ['Escape', 'outside']) {
         await drag(page, 'a7', 'a8');
@@ -404,6 +419,266 @@ describe('what a player keeps and uses', { timeout: SUITE_MS }, () => {
       assert.ok(scrollWidth <= PHONE.width, `nothing is wider than the phone (${scrollWidth} px)`);
       await shot(page, 'phone-analysis');
       await page.click('#analysis-stop');
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
+  it('keeps the game and the analysis board\'s own position through a reload, and names a part it cannot keep', async () => {
+    const { page, errors, close } = await openPage();
+    try {
+      await chooseTime(page, 'clock:5+3');
+      await typeMove(page, 'd4');
+      await plies(page, 2);
+      await yourMove(page);
+      const game = await gameLine(page);
+      // A position of its own on the analysis board, and a move from it.
+      const fen = '4k3/8/8/8/8/8/8/R3K3 w Q - 0 1';
+      await page.click('#mode-analyse');
+      await setFen(page, fen);
+      await page.waitForSelector('#position-message[data-kind="done"]', { timeout: STATE_MS });
+      await drag(page, 'a1', 'a7');
+      await page.waitForFunction(() => window.orlemTest.line.game.plies() === 1, null, { timeout: STATE_MS });
+
+      await page.reload();
+      await engineReady(page);
+      assert.equal(await page.isHidden('#restore-note'), true, await page.textContent('#restore-note-text'));
+      assert.deepEqual(await gameLine(page), game, 'the game is back');
+      assert.equal(await page.getAttribute('#mode-analyse', 'aria-selected'), 'true');
+      assert.deepEqual(await page.evaluate(() => window.orlemTest.line.game.line()), { fen, moves: ['a1a7'] },
+        'the analysis board is back, from its own position');
+
+      // An analysis board that cannot be played through: the game comes back all the same, and the note says so.
+      const state = await kept(page);
+      await plant(page, JSON.stringify({ ...state, line: { ...state.line, moves: ['e2e4'] } }));
+      await page.reload();
+      await engineReady(page);
+      await page.waitForSelector('#restore-note:not([hidden])', { timeout: STATE_MS });
+      assert.equal(await page.textContent('#restore-note-text'), 'The game kept from your last visit is back, but ' +
+        'not the analysis board (the kept move e2e4 is not legal there).');
+      assert.deepEqual(await gameLine(page), game);
+      assert.equal(await page.inputValue('#time-control'), 'clock:5+3');
+      await shot(page, 'restore-partial');
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
+  it('shows a loaded game that is over as it ended, with its players, and plays on from a position only when asked', async () => {
+    const { page, errors, close } = await openPage();
+    try {
+      await chooseTime(page, 'clock:1+0');
+      await page.check('input[name="side"][value="b"]');
+      await page.click('#new-game');
+      await plies(page, 1);
+      await loadPgn(page, RESIGNED_GAME);
+      await answer(page, true);
+      await page.waitForSelector('#position-message[data-kind="done"]', { timeout: STATE_MS });
+      assert.equal(await page.textContent('#position-message'), 'Game loaded (8 plies), over: 1-0.');
+      await page.waitForTimeout(QUIET_MS);
+      assert.equal(await page.evaluate(() => window.orlemTest.game.plies()), 8, 'Orlem does not move');
+      assert.equal(await page.evaluate(() => window.orlemTest.engine.searching), false);
+      assert.equal(await page.getAttribute('#game-status', 'data-state'), 'over');
+      assert.equal(await page.textContent('#game-status'), '1-0 · White wins: as recorded');
+      assert.equal(await page.isHidden('#clock-bottom'), true, 'no clock');
+      assert.equal(await page.isDisabled('#take-back'), true);
+      assert.equal(await page.locator('#board .cg-wrap.orientation-white').count(), 1, 'shown from White\'s side');
+      const pgn = await clipboardAfter(page, '#copy-pgn');
+      for (const header of ['White "Kasparov, Garry"', 'Black "Topalov, Veselin"', 'Result "1-0"']) {
+        assert.ok(pgn.includes(`[${header}]`), `${header} in ${pgn}`);
+      }
+      assert.match(pgn, / 1-0$/);
+      await shot(page, 'loaded-over');
+
+      // The board turns in Analyse too.
+      await page.click('#mode-analyse');
+      await page.click('#flip');
+      assert.equal(await page.locator('#board .cg-wrap.orientation-black').count(), 1);
+      await page.click('#mode-play');
+
+      // Kept through a reload as it is; then a live game from a position of it, when the player asks.
+      await page.reload();
+      await engineReady(page);
+      assert.equal(await page.getAttribute('#game-status', 'data-state'), 'over');
+      // After 2. d4 it is Black's move, the player's.
+      await page.click('#moves .move[data-ply="3"]');
+      await page.click('#continue-here');
+      await yourMove(page);
+      assert.deepEqual((await gameLine(page)).moves, ['e2e4', 'd7d6', 'd2d4']);
+      assert.equal(await page.evaluate(() => window.orlemTest.game.over()), false);
+      const livePgn = await clipboardAfter(page, '#copy-pgn');
+      for (const header of ['Event "Casual game"', 'White "Orlem 1.0.0"', 'Black "You"', 'Result "*"']) {
+        assert.ok(livePgn.includes(`[${header}]`), `the new game is the page's: ${header} in ${livePgn}`);
+      }
+      await page.waitForSelector('#clock-bottom.running', { timeout: STATE_MS });
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
+  it('closes the Resign question when the flag falls, and a take back does not revive the game', async () => {
+    const { page, errors, close } = await openPage();
+    try {
+      await chooseTime(page, 'clock:1+0');
+      await typeMove(page, 'e4');
+      await plies(page, 2);
+      await yourMove(page);
+      // Little time left on White's clock, through what the page keeps.
+      await plant(page, JSON.stringify({ ...(await kept(page)), times: { w: 2500, b: 60000 } }));
+      await page.reload();
+      await engineReady(page);
+      await page.click('#resume');
+      await page.click('#resign');
+      await page.waitForSelector('#ask[open]', { timeout: STATE_MS });
+      await page.waitForSelector('#game-status[data-state="over"]', { timeout: STATE_MS });
+      await page.waitForSelector('#ask:not([open])', { state: 'attached', timeout: STATE_MS });
+      assert.equal(await page.textContent('#game-status'), '0-1 · Black wins: White lost on time');
+      assert.equal(await page.isDisabled('#take-back'), true);
+      await page.evaluate(() => window.orlemTest.takeBack());
+      assert.equal(await page.evaluate(() => window.orlemTest.game.over()), true, 'still lost on time');
+      assert.equal(await page.evaluate(() => window.orlemTest.game.plies()), 2);
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
+  it('keeps the board\'s size and place when a clock game begins, with no empty evaluation bar beside it', async () => {
+    for (const viewport of [LAPTOP, PHONE]) {
+      const { page, errors, close } = await openPage(viewport);
+      try {
+        const before = await page.locator('#board').boundingBox();
+        assert.equal(await page.isHidden('#eval-bar-slot'), true, 'no bar while playing');
+        await chooseTime(page, 'clock:5+3');
+        await page.waitForSelector('#clock-bottom.running', { timeout: STATE_MS });
+        assert.deepEqual(await page.locator('#board').boundingBox(), before);
+        await page.click('#mode-analyse');
+        assert.equal(await page.isVisible('#eval-bar-slot'), true, 'the bar in Analyse');
+        assert.deepEqual(errors, []);
+      } finally {
+        await close();
+      }
+    }
+  });
+
+  // [what replaces the position while Orlem thinks, how, the stale answer the engine then gives, the moves after]
+  const replaced = [
+    ['a take back', (page) => page.click('#take-back'), 'bestmove a2a3', () => []],
+    ['a new game', async (page) => {
+      await page.click('#new-game');
+      await answer(page, true);
+    }, 'bestmove a2a3', () => []],
+    ['a loaded game', async (page) => {
+      await loadPgn(page, '1. d4 *');
+      await answer(page, true);
+    }, 'bestmove h7h5', (fresh) => ['d2d4', fresh]],
+  ];
+  it('never plays an answer that comes after its position was replaced', async () => {
+    const { page, errors, close } = await openPage();
+    try {
+      await chooseTime(page, 'move:500');
+      for (const [what, replace, stale, after] of replaced) {
+        // The answer to 1. e4 is held back until the position is gone, then given as `stale`.
+        await page.evaluate((answerGiven) => {
+          window.replies = [];
+          window.engineReplies = (line, deliver) => {
+            window.replies.push(line);
+            if (window.replies.length === 1) window.release = () => deliver(answerGiven);
+            else deliver(line);
+          };
+        }, stale);
+        await typeMove(page, 'e4');
+        await page.waitForFunction(() => window.replies.length === 1, null, { timeout: STATE_MS });
+        await replace(page);
+        await page.evaluate(() => window.release());
+        await page.waitForFunction(() => !window.orlemTest.engine.searching && window.orlemTest.owner.kind === null &&
+          window.orlemTest.play.thinking === false, null, { timeout: STATE_MS });
+        await yourMove(page);
+        const fresh = await page.evaluate(() => window.replies[1]?.split(' ')[1]);
+        assert.deepEqual((await gameLine(page)).moves, after(fresh), `after ${what}`);
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
+  it('says so when Orlem answers no legal move, and offers a restart or the game\'s end', async () => {
+    const { page, errors, close } = await openPage();
+    try {
+      await chooseTime(page, 'move:100');
+      await page.evaluate(() => {
+        window.engineReplies = (line, deliver) => deliver(window.badReply ?? line);
+      });
+      // [the engine's answer, the alert, what the player chooses]
+      const cases = [
+        ['bestmove (none)', /^Orlem answered that it has no move, though it has legal moves here\./, '#restart'],
+        ['bestmove e2e5', /^Orlem answered e2e5, which is not a legal move here\./, '#end-game'],
+      ];
+      for (const [reply, said, choice] of cases) {
+        await page.evaluate((text) => {
+          window.badReply = text;
+        }, reply);
+        await typeMove(page, (await gameLine(page)).moves.length === 0 ? 'e4' : 'd4');
+        await page.waitForSelector('#alert:not([hidden])', { timeout: STATE_MS });
+        assert.match(await page.textContent('#alert-text'), said);
+        assert.equal(await page.getAttribute('#game-status', 'data-state'), 'trouble');
+        assert.equal(await page.isVisible('#restart'), true);
+        assert.equal(await page.isVisible('#end-game'), true);
+        await shot(page, `bad-reply-${choice.slice(1)}`);
+        const before = (await gameLine(page)).moves.length;
+        await page.evaluate(() => {
+          window.badReply = undefined;
+        });
+        await page.click(choice);
+        if (choice === '#restart') {
+          await plies(page, before + 1, STATE_MS);
+          await yourMove(page);
+        } else {
+          await page.waitForSelector('#game-status[data-state="over"]', { timeout: STATE_MS });
+          assert.equal(await page.textContent('#game-status'), 'Game ended: Orlem gave no legal move');
+          assert.equal((await gameLine(page)).moves.length, before);
+        }
+        assert.equal(await page.isHidden('#alert'), true);
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
+  it('in the reduced mode, keeps the deepest result of the analysis in the headline as each step starts again', async () => {
+    const { page, errors, close } = await openPage(LAPTOP, { reduced: true });
+    try {
+      assert.match(await page.textContent('#engine-status'), /reduced mode$/);
+      await page.click('#mode-analyse');
+      await page.click('#analysis-start');
+      const seen = [];
+      const end = Date.now() + REDUCED_SAMPLE_MS;
+      while (Date.now() < end) {
+        seen.push(await page.evaluate(() => ({
+          depth: Number(document.getElementById('analysis-depth').textContent) || 0,
+          best: window.orlemTest.analysis.best?.depth ?? 0,
+          score: document.getElementById('analysis-score').textContent,
+          bar: document.querySelector('.eval-bar-text').textContent,
+          shownScore: window.orlemTest.analysis.best?.score ?? '–',
+        })));
+        await page.waitForTimeout(SAMPLE_EVERY_MS);
+      }
+      for (let i = 1; i < seen.length; i++) {
+        assert.ok(seen[i].depth >= seen[i - 1].depth && seen[i].best >= seen[i - 1].best,
+          `the headline never goes back to a shallower depth: ${seen.map((s) => `${s.depth}/${s.best}`)}`);
+      }
+      const last = seen.at(-1);
+      assert.equal(last.score, last.shownScore, 'the score is the deepest line\'s');
+      assert.equal(last.bar, last.shownScore, 'and so is the bar');
+      const deepestRow = Number(await page.textContent('#analysis-lines tr td'));
+      assert.ok(last.best >= deepestRow, `the headline is as deep as the table (${last.best}, ${deepestRow})`);
+      await page.click('#analysis-stop');
+      await page.waitForSelector('#analysis-state[data-state="stopped"]', { timeout: STATE_MS });
       assert.deepEqual(errors, []);
     } finally {
       await close();

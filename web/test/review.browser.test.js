@@ -85,12 +85,12 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
 
         // A marked move shows the position before it, where the engine's choice is drawn; the graph shows any.
         await page.click('#review-marks .review-mark.blunder button');
-        assert.equal(await page.evaluate(() => window.orlemTest.line().ply), 3);
+        assert.equal(await page.evaluate(() => window.orlemTest.line.ply), 3);
         assert.equal(await page.getAttribute('#review-graph .graph-cursor', 'visibility'), 'visible');
         await arrows(page, 1);
         const graph = await page.locator('#review-graph svg').boundingBox();
         await page.mouse.click(graph.x + 2, graph.y + graph.height / 2);
-        assert.equal(await page.evaluate(() => window.orlemTest.line().ply), 0, 'the graph\'s left edge is the start');
+        assert.equal(await page.evaluate(() => window.orlemTest.line.ply), 0, 'the graph\'s left edge is the start');
 
         // The review is kept with the game: a reload brings both back.
         await page.reload();
@@ -186,12 +186,12 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
       await page.evaluate(countNotes);
       await page.selectOption('#time-control', 'move:100');
       assert.equal(await page.isChecked('#sound'), false);
-      await page.evaluate(() => window.orlemTest.play.humanMove('e2', 'e4'));
+      await page.evaluate(() => window.orlemTest.move('e2', 'e4'));
       await page.waitForFunction(() => window.orlemTest.game.plies() === 2, null, { timeout: STATE_MS });
       assert.equal(await page.evaluate(() => window.notesStarted), 0, 'sounds are off at first');
 
       await page.check('#sound');
-      await page.evaluate(() => window.orlemTest.play.humanMove('d2', 'd4'));
+      await page.evaluate(() => window.orlemTest.move('d2', 'd4'));
       await page.waitForFunction(() => window.orlemTest.game.plies() === 4, null, { timeout: STATE_MS });
       await page.waitForFunction(() => window.notesStarted >= 2, null, { timeout: STATE_MS });
       await page.reload();

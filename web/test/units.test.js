@@ -240,11 +240,6 @@ describe('what the page keeps', () => {
   // [a change to a good state, a pattern of the reason it is dropped]
   const spoiled = [
     [(kept) => ({ ...kept, version: 0 }), /another version of the page \(0\)/],
-    [(kept) => ({ ...kept, human: 'x' }), /not White or Black/],
-    [(kept) => ({ ...kept, controlValue: 'clock:0+0' }), /not a time control/],
-    [(kept) => ({ ...kept, times: { w: -1, b: 5 } }), /clocks are not times/],
-    [(kept) => ({ ...kept, mode: 'edit' }), /mode edit/],
-    [(kept) => ({ ...kept, hash: '64' }), /hash size/],
     [(kept) => ({ ...kept, game: { ...kept.game, moves: ['e2e5'] } }), /the kept move e2e5 is not legal there/],
     [(kept) => ({ ...kept, game: { ...kept.game, fen: '8/8/8/8/8/8/8/8 w - - 0 1' } }), /cannot be played through/],
   ];
@@ -259,6 +254,39 @@ describe('what the page keeps', () => {
       assert.equal(storage.getItem('orlem.page'), null, 'it is forgotten');
     });
   }
+
+  // [a change to one part of a good state, the part as it is then read, a pattern of what is said about it]
+  const partly = [
+    [(kept) => ({ ...kept, human: 'x' }), ['human', 'w'], /^the side you play \(it is not White or Black\)$/],
+    [(kept) => ({ ...kept, controlValue: 'clock:0+0' }), ['controlValue', 'move:1000'], /^the time control \(not a time control/],
+    [(kept) => ({ ...kept, times: { w: -1, b: 5 } }), ['times', null], /^the clocks \(they are not times\)$/],
+    [(kept) => ({ ...kept, mode: 'edit' }), ['mode', 'play'], /^the mode \(edit is not one of the page's\)$/],
+    [(kept) => ({ ...kept, hash: '64' }), ['hash', 1], /^the hash size/],
+    [(kept) => ({ ...kept, mode: 'analyse', line: { moves: ['a1a7'], ply: 1 } }), ['line', null],
+      /^the analysis board \(the kept move a1a7 is not legal there\)$/],
+  ];
+  for (const [spoil, [key, value], said] of partly) {
+    it(`keeps the game and the rest when ${key} cannot be read`, () => {
+      const storage = memory();
+      const kept = JSON.parse(JSON.stringify({ version: 1, ...state() }));
+      storage.setItem('orlem.page', JSON.stringify(spoil(kept)));
+      const { state: loaded, problems } = load(storage);
+      assert.deepEqual(loaded.game.line().moves, ['e2e4']);
+      assert.deepEqual(loaded[key], value);
+      assert.equal(problems.length, 1);
+      assert.match(problems[0], said);
+    });
+  }
+
+  it('keeps the analysis board with its own start position', () => {
+    const storage = memory();
+    const fen = '4k3/8/8/8/8/8/8/R3K3 w Q - 0 1';
+    save({ ...state(), mode: 'analyse', line: { fen, moves: ['a1a7'], ply: 1 } }, storage);
+    const { state: loaded, problems } = load(storage);
+    assert.deepEqual(problems, []);
+    assert.deepEqual(loaded.line.game.line(), { fen, moves: ['a1a7'] });
+    assert.equal(loaded.line.ply, 1);
+  });
 
   it('drops text that is not JSON, and keeps working when the browser refuses to store', () => {
     const storage = memory();

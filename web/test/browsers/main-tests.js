@@ -70,7 +70,7 @@ export function mainTests({ name, open, reduced, shots }) {
         select.value = value;
         select.dispatchEvent(new Event('change'));
       }, `move:${MOVE_MS}`);
-      await page.evaluate(() => window.orlemTest.play.humanMove('e2', 'e4'));
+      await page.evaluate(() => window.orlemTest.move('e2', 'e4'));
       await until(page, 'the reply', () => document.getElementById('game-status').dataset.state === 'your-move' &&
         window.orlemTest.game.line().moves.length === 2);
       const { fen, moves } = await gameLine(page);

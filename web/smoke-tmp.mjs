@@ -1,0 +1,17 @@
+import { chromium } from 'playwright-core';
+import { start } from './server.js';
+const { server, url } = await start({ port: 0, buildDir: '/work/main/build-web' });
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox','--disable-gpu','--no-first-run','--disable-background-networking','--disable-component-update','--disable-sync'] });
+const ctx = await browser.newContext({ viewport: {width:1280,height:800} });
+const page = await ctx.newPage();
+page.on('console', (m) => console.log('console', m.type(), m.text()));
+page.on('pageerror', (e) => console.log('pageerror', e.message));
+await page.goto(url + '?test');
+await page.waitForSelector('#engine-status[data-state="ready"]', { timeout: 60000 }).catch(e=>console.log('not ready'));
+console.log(await page.textContent('#engine-status'), '|', await page.textContent('#game-status'));
+await page.evaluate(() => window.orlemTest.play.humanMove('e2','e4'));
+await page.waitForFunction(() => window.orlemTest.game.plies() === 2, null, {timeout: 20000}).catch(e=>console.log('no reply'));
+console.log(await page.textContent('#moves'), '|', await page.textContent('#game-status'));
+const a = await page.locator('#board').boundingBox();
+console.log(a);
+await browser.close(); server.close();
