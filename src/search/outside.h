@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "movegen/line.h"
 #include "movegen/move.h"
-#include "search/pv.h"
 
 // What one look at the input found.
 enum class Input_Event : uint8_t {
