@@ -37,8 +37,8 @@ bool Futile(const Board* b, Window w, int remaining, int32_t* score) {
 }
 
 // A stopped search returns made-up scores: they never reach the table.
-void Store(uint64_t key, const Move_List* list, uint8_t index, int32_t score,
-           uint8_t flag, uint8_t depth, uint8_t ply) {
+void Store(uint64_t key, const Move_List* list, uint8_t index, int32_t score, uint8_t flag, uint8_t depth,
+           uint8_t ply) {
     if (search_control.stop == 0) Hash_Store(key, list, index, score, flag, depth, ply);
 }
 
@@ -84,8 +84,8 @@ int32_t Horizon_Child(Board* b, Window w, const Move_List* list, uint8_t i, uint
 
 // Written for principal-variation nodes and for the others apart, as the quiescence search is.
 template <Colour Us, bool Pv>
-int32_t Search_Node(Board* b, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply,
-                    int32_t last_move_kind, uint8_t in_check, uint8_t no_null) {
+int32_t Search_Node(Board* b, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply, int32_t last_move_kind,
+                    uint8_t in_check, uint8_t no_null) {
     // The bounds come as two scores rather than one packed pair: every call would otherwise pack them.
     Window w{alpha, beta};
     using Mover = Side_Window<Us>;
@@ -259,20 +259,20 @@ int32_t Search_Node(Board* b, int32_t alpha, int32_t beta, uint8_t depth, uint8_
 
 // The form for the node's kind.
 template <Colour Us>
-int32_t Search_Node(Board* b, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply,
-                    int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
+int32_t Search_Node(Board* b, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply, int32_t last_move_kind,
+                    uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
     if (pv_node) return Search_Node<Us, true>(b, alpha, beta, depth, ply, last_move_kind, in_check, no_null);
     return Search_Node<Us, false>(b, alpha, beta, depth, ply, last_move_kind, in_check, no_null);
 }
 
 }  // namespace
 
-int32_t Search_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth,
-                     uint8_t ply, int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
+int32_t Search_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply, int32_t last_move_kind,
+                     uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
     return Search_Node<WHITE>(bitboard, alpha, beta, depth, ply, last_move_kind, pv_node, in_check, no_null);
 }
 
-int32_t Search_Black(Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth,
-                     uint8_t ply, int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
+int32_t Search_Black(Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply, int32_t last_move_kind,
+                     uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
     return Search_Node<BLACK>(bitboard, alpha, beta, depth, ply, last_move_kind, pv_node, in_check, no_null);
 }

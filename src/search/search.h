@@ -8,10 +8,10 @@
 #include "search/limits.h"
 #include "search/state.h"
 
-int32_t Search_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth,
-                     uint8_t ply, int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null);
-int32_t Search_Black(Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth,
-                     uint8_t ply, int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null);
+int32_t Search_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply, int32_t last_move_kind,
+                     uint8_t pv_node, uint8_t in_check, uint8_t no_null);
+int32_t Search_Black(Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply, int32_t last_move_kind,
+                     uint8_t pv_node, uint8_t in_check, uint8_t no_null);
 
 int32_t Quiescence_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node);
 int32_t Quiescence_Black(Board* bitboard, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node);
@@ -32,9 +32,7 @@ int32_t Quiescence_From_White(Board* bitboard, int32_t alpha, int32_t beta, uint
 int32_t Quiescence_From_Black(Board* bitboard, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node,
                               int32_t stand_pat);
 
-int32_t Null_Move_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth,
-                        uint8_t ply, int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null,
-                        uint64_t node_key);
-int32_t Null_Move_Black(Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth,
-                        uint8_t ply, int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null,
-                        uint64_t node_key);
+int32_t Null_Move_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply,
+                        int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null, uint64_t node_key);
+int32_t Null_Move_Black(Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply,
+                        int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null, uint64_t node_key);

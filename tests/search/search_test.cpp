@@ -186,8 +186,7 @@ class Null_Move_Test : public testing::Test {
     }
     int32_t Try(uint8_t depth, uint8_t ply, int32_t last_kind = KIND_QUIET, uint8_t pv_node = 0, uint8_t in_check = 0,
                 uint8_t no_null = 0, int32_t beta = 1) {
-        return Null_Move_White(&b, beta - 1, beta, depth, ply, last_kind, pv_node, in_check, no_null,
-                               b.hash_key);
+        return Null_Move_White(&b, beta - 1, beta, depth, ply, last_kind, pv_node, in_check, no_null, b.hash_key);
     }
     void Expect_Board_Unchanged() {
         testing::internal::CaptureStdout();
