@@ -1,5 +1,5 @@
-// Every global of the search, grouped by how long a value lasts: what resets it, and when. The routines that
-// reset them are in search/begin.h; the records of other lifetimes say so field by field.
+// Every global of the search, grouped by how long a value lasts, that is, by what resets it. The resets are the
+// routines of search/begin.h; a record whose fields last for different spans says so field by field.
 #pragma once
 
 #include <cstdint>
@@ -41,9 +41,9 @@ extern uint64_t positions_visited;
 extern uint64_t game_keys[GAME_KEYS];
 extern uint16_t game_key_count;
 
-// Per go: set by Begin_Search. The stop flag is read here, through the global, by every routine that tests it;
-// search_guard's nodes_before grows with every finished iteration; entry ply of search_keys holds the key of
-// the node at that ply on the path searched.
+// Per go: set by Begin_Search. Every routine that tests the stop flag reads it from search_control itself, none
+// through an argument; search_guard's nodes_before grows with every finished iteration; entry ply of
+// search_keys holds the key of the node at that ply on the path searched.
 extern Search_Control search_control;
 extern Search_Guard search_guard;
 extern uint64_t search_keys[MAX_PLY + 1];
