@@ -113,6 +113,12 @@
       if (!await Promise.race([installed, late])) {
         throw new Error(`it did not take control within ${ISOLATION_TIMEOUT_MS / 1000} s`);
       }
+      // The page that reloads may be kept whole in the back/forward cache (the reload crosses into a new browsing
+      // context group, so the browser does not discard it), and the browser's own reload of the isolated page can
+      // then bring back this one, frozen here, waiting for a reload that already happened: it reloads again.
+      global.addEventListener('pageshow', (event) => {
+        if (event.persisted) global.location.reload();
+      });
       global.location.reload();
       return true;
     } catch (error) {
