@@ -6,8 +6,7 @@
 // - It keeps the page's files, so that after one visit the page opens with no network. The shipped bundle has
 //   them all listed below, with the bundle's version (packaging/build.js writes both); they are kept in a cache
 //   named by that version and served from it, and a new version waits until the page says to take over. The
-//   source tree, served for development, has no list: there each file is fetched first and the cache is only the
-//   fallback when the network is gone.
+//   source tree, served for development, has no list and keeps nothing: each file comes fresh from the server.
 'use strict';
 
 const BUNDLE = { version: 'source', files: [] };
@@ -58,22 +57,9 @@ function isolated(response) {
 // A page's address with a query (?test) is the same page.
 const MATCH = { ignoreSearch: true };
 
-async function fromCacheFirst(request) {
+async function fromCache(request) {
   const cache = await caches.open(CACHE);
   return (await cache.match(request, MATCH)) || fetch(request);
-}
-
-async function fromNetworkFirst(request) {
-  const cache = await caches.open(CACHE);
-  try {
-    const response = await fetch(request);
-    if (response.ok && request.method === 'GET') await cache.put(request, response.clone());
-    return response;
-  } catch (error) {
-    const kept = await cache.match(request, MATCH);
-    if (kept) return kept;
-    throw error;
-  }
 }
 
 self.addEventListener('fetch', (event) => {
@@ -81,6 +67,6 @@ self.addEventListener('fetch', (event) => {
   // Only the page's own files are touched; a cache-only request from another mode is one fetch() would refuse.
   if (new URL(request.url).origin !== self.location.origin) return;
   if (request.cache === 'only-if-cached' && request.mode !== 'same-origin') return;
-  const answer = SHIPPED && request.method === 'GET' ? fromCacheFirst(request) : fromNetworkFirst(request);
+  const answer = SHIPPED && request.method === 'GET' ? fromCache(request) : fetch(request);
   event.respondWith(answer.then(isolated));
 });

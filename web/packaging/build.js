@@ -1,10 +1,10 @@
 #!/usr/bin/env node
-// Turns a folder laid out as the source page (the files of manifest.json, copied by scripts/package-web) into the
-// page that is shipped: the page's modules and its libraries in one minified module, its style sheets in one
-// minified sheet, the service worker given the bundle's version and files, and each text file also precompressed
-// (.gz and .br beside it) for hosts that serve those.
+// Makes the page that is shipped, in a folder: the files of manifest.json copied as the source page has them,
+// then the page's modules and its libraries in one minified module, its style sheets in one minified sheet, the
+// service worker given the bundle's version and files, and each text file also precompressed (.gz and .br beside
+// it) for hosts that serve those.
 //
-//   node build.js DIR
+//   node build.js BUILD_DIR OUT_DIR      BUILD_DIR: a WebAssembly build; OUT_DIR: made, or emptied
 //
 // The source stays as ES modules (the development server and the tests use it as it is); only the copy changes.
 import crypto from 'node:crypto';
@@ -13,6 +13,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import * as esbuild from 'esbuild';
+import { bundleFiles } from '../manifest.js';
 
 // Where the bundled page goes: a folder one level down, as src/ is, so that the page's paths to ../engine/ hold.
 const APP_DIR = 'app';
@@ -131,7 +132,18 @@ function precompress(dir) {
   }
 }
 
-export async function build(dir) {
+// The source page's files, where the bundle has them.
+function copySources(buildDir, dir) {
+  fs.rmSync(dir, { recursive: true, force: true });
+  for (const [urlPath, source] of Object.entries(bundleFiles(buildDir))) {
+    const target = path.join(dir, urlPath);
+    fs.mkdirSync(path.dirname(target), { recursive: true });
+    fs.cpSync(source, target, { recursive: true });
+  }
+}
+
+export async function build(buildDir, dir) {
+  copySources(buildDir, dir);
   await bundlePage(dir);
   const version = stampServiceWorker(dir);
   precompress(dir);
@@ -139,9 +151,9 @@ export async function build(dir) {
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  if (process.argv.length !== 3) {
-    console.error('usage: node build.js DIR');
+  if (process.argv.length !== 4) {
+    console.error('usage: node build.js BUILD_DIR OUT_DIR');
     process.exit(2);
   }
-  console.log(`bundle version ${await build(process.argv[2])}`);
+  console.log(`bundle version ${await build(process.argv[2], process.argv[3])}`);
 }

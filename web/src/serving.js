@@ -120,9 +120,10 @@
       }
       // The page that reloads may be kept whole in the back/forward cache (the reload crosses into a new browsing
       // context group, so the browser does not discard it), and the browser's own reload of the isolated page can
-      // then bring back this one, frozen here, waiting for a reload that already happened: it reloads again.
+      // then bring back this one, frozen here, waiting for a reload that already happened: it reloads again, once
+      // the browser has finished showing it (a reload asked for within the event itself is dropped).
       global.addEventListener('pageshow', (event) => {
-        if (event.persisted) global.location.reload();
+        if (event.persisted) setTimeout(() => global.location.reload());
       });
       global.location.reload();
       return true;
@@ -169,6 +170,8 @@
     const status = document.getElementById('engine-status');
     if (!container || !status) return;
     const register = () => container.register('isolation-worker.js').then((registration) => {
+      // A browser that blocks service workers may answer with none.
+      if (!registration) return;
       const offer = () => {
         if (registration.waiting && container.controller) offerUpdate(global, document, registration.waiting);
       };
