@@ -75,7 +75,9 @@ export function resolve(routes, urlPath) {
   return path.join(routes[folder], rest);
 }
 
-function createServer(routes) {
+// cacheSeconds: how long a browser may keep a file without asking again; by default it asks each time (0).
+function createServer(routes, cacheSeconds = 0) {
+  const caching = cacheSeconds > 0 ? `max-age=${cacheSeconds}` : 'no-cache';
   return http.createServer((request, response) => {
     const send = (status, headers, body) => {
       response.writeHead(status, { ...ISOLATION_HEADERS, 'Cache-Control': 'no-cache', ...headers });
@@ -103,7 +105,7 @@ function createServer(routes) {
       const body = encoding ? `${file}${PRECOMPRESSED[encoding]}` : file;
       response.writeHead(200, {
         ...ISOLATION_HEADERS,
-        'Cache-Control': 'no-cache',
+        'Cache-Control': caching,
         'Content-Type': type,
         'Content-Length': encoding ? fs.statSync(body).size : stats.size,
         Vary: 'Accept-Encoding',
@@ -138,9 +140,9 @@ function listen(server, port) {
 }
 
 // Starts a server: either the development layout (buildDir) or one static folder (staticDir).
-export function start({ port = DEFAULT_PORT, buildDir, staticDir } = {}) {
+export function start({ port = DEFAULT_PORT, buildDir, staticDir, cacheSeconds } = {}) {
   const routes = staticDir ? staticRoutes(path.resolve(staticDir)) : developmentRoutes(path.resolve(buildDir));
-  return listen(createServer(routes), port);
+  return listen(createServer(routes, cacheSeconds), port);
 }
 
 export function defaultBuildDir() {

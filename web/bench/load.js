@@ -1,9 +1,9 @@
 #!/usr/bin/env node
 // How long the shipped page takes on a phone, from opening its address to the engine ready: headless Chromium with
 // a mid-range phone's handicaps (the CPU slowed 4 times; "slow 4G": 1.6 Mbit/s down, 150 ms round trip), the
-// bundle built from this tree and served precompressed with the isolation headers by web/server.js. The first
-// visit starts with an empty cache; the repeat visit opens the address again in the same browser, with the service
-// worker's files. It also prints the transfer floor, the least time the first visit's bytes take at that speed:
+// bundle built from this tree and served with the isolation headers by web/server.js, precompressed, and as GitHub
+// Pages serves a site (each file fresh for 10 minutes). The first visit starts with an empty cache; the repeat
+// visit opens the address again in the same browser, with the service worker's files. It also prints the transfer floor, the least time the first visit's bytes take at that speed:
 // bytes ÷ bandwidth + 2 round trips (the page, then what it asks for).
 //
 //   node bench/load.js [RUNS (default 5)]      ORLEM_WEB_BUILD: the WebAssembly build (default ../build-web)
@@ -27,6 +27,8 @@ const FLOOR_ROUND_TRIPS = 2;
 const MS_PER_SECOND = 1000;
 const BYTES_PER_KB = 1000;
 const READY_TIMEOUT_MS = 120000;
+// How long GitHub Pages lets a browser keep a file.
+const HOST_CACHE_SECONDS = 600;
 const DOWNLOAD_BYTES_PER_MS = DOWNLOAD_BITS_PER_SECOND / BITS_PER_BYTE / MS_PER_SECOND;
 
 const runs = Number(process.argv[2] || DEFAULT_RUNS);
@@ -76,7 +78,7 @@ const seconds = (ms) => `${(ms / MS_PER_SECOND).toFixed(2)} s`;
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'orlem-load-'));
 const { server, url } = await (async () => {
   await build(defaultBuildDir(), folder);
-  return start({ port: 0, staticDir: folder });
+  return start({ port: 0, staticDir: folder, cacheSeconds: HOST_CACHE_SECONDS });
 })();
 const browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
 const first = [];

@@ -20,7 +20,7 @@ const APP_DIR = 'app';
 const APP_SCRIPT = `${APP_DIR}/orlem.js`;
 const APP_STYLE = `${APP_DIR}/orlem.css`;
 const ENTRY = 'src/main.js';
-// The classic script that runs before the modules (and alone, from a file): kept, minified, where it is.
+// The classic script that runs before the modules (and alone, from a file): minified, inside the page.
 const CLASSIC_SCRIPT = 'src/serving.js';
 const SERVICE_WORKER = 'isolation-worker.js';
 // Browsers the page is made for: the oldest that have what the page needs anyway (module workers, top-level await).
@@ -83,17 +83,20 @@ async function bundlePage(dir) {
   });
   const classic = path.join(dir, CLASSIC_SCRIPT);
   const minified = await esbuild.transform(fs.readFileSync(classic, 'utf8'), { minify: true, target: TARGETS });
+  if (/<\/script/i.test(minified.code)) fail(`${CLASSIC_SCRIPT} holds "</script", which cannot be inlined`);
+  fs.rmSync(path.join(dir, 'src'), { recursive: true });
   const bundledSources = [
-    ...listFiles(dir, 'src').filter((file) => file !== CLASSIC_SCRIPT),
     ...sheets.map(([, href]) => href),
     ...Object.values(JSON.parse(importMap[1]).imports).map((target) => path.posix.normalize(target)),
   ];
   for (const file of new Set(bundledSources)) fs.rmSync(path.join(dir, file), { force: true });
-  fs.writeFileSync(classic, minified.code);
 
   html = html.replace(sheets[0][0], `<link rel="stylesheet" href="${APP_STYLE}">\n  `);
   for (const [tag] of sheets.slice(1)) html = html.replace(tag, '');
   html = html.replace(importMap[0], '');
+  // The classic script inline: the engine's files it asks for start with the page itself, one round trip sooner.
+  html = replaceOnce(html, new RegExp(`<script src="${CLASSIC_SCRIPT}"></script>`),
+    () => `<script>${minified.code.trim()}</script>`, `script ${CLASSIC_SCRIPT}`);
   html = replaceOnce(html, /<script type="module" src="src\/main\.js"><\/script>/,
     `<script type="module" src="${APP_SCRIPT}"></script>`, 'module script src/main.js');
   fs.writeFileSync(htmlFile, html);

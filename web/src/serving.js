@@ -147,14 +147,16 @@
   // the page's own code instead of after it (the engine's worker then finds them in the browser's cache). A page
   // that is about to reload for its service worker, or that runs no engine, fetches none.
   const ENGINE_FILES = {
-    full: ['orlem-worker.js', 'orlem-channel.js', 'orlem-engine.js'],
-    reduced: ['orlem-worker.js', 'orlem-engine-reduced.js'],
+    full: ['orlem-worker.js', 'orlem-channel.js', 'orlem-engine.js', 'orlem-version.js'],
+    reduced: ['orlem-worker.js', 'orlem-engine-reduced.js', 'orlem-version.js'],
   };
 
-  function preloadEngine(global, engine, base) {
+  function preloadEngine(global, engine) {
     for (const file of ENGINE_FILES[engine] || []) {
-      // A file that does not come now is asked for again by the worker, which reports what fails.
-      global.fetch(new URL(`../engine/${file}`, base).href).catch(() => {});
+      // Read to its end, so that the browser keeps it whole; a file that does not come now is asked for again by
+      // the worker, which reports what fails.
+      global.fetch(new URL(`engine/${file}`, global.document.baseURI).href)
+        .then((response) => response.blob()).catch(() => {});
     }
   }
 
@@ -205,9 +207,7 @@
   root.OrlemServing = api;
 
   if (typeof document !== 'undefined' && root.location && root.location.protocol !== 'file:') {
-    const { engine } = assess(environment(root));
-    const script = document.currentScript;
-    if (script) preloadEngine(root, engine, script.src);
+    preloadEngine(root, assess(environment(root)).engine);
     if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', () => keepFiles(root, document));
     else keepFiles(root, document);
   }
