@@ -3,8 +3,9 @@
 // a mid-range phone's handicaps (the CPU slowed 4 times; "slow 4G": 1.6 Mbit/s down, 150 ms round trip), the
 // bundle built from this tree and served with the isolation headers by web/server.js, precompressed, and as GitHub
 // Pages serves a site (each file fresh for 10 minutes). The first visit starts with an empty cache; the repeat
-// visit opens the address again in the same browser, with the service worker's files. It also prints the transfer floor, the least time the first visit's bytes take at that speed:
-// bytes ÷ bandwidth + 2 round trips (the page, then what it asks for).
+// visit opens the address again in the same browser, with the service worker's files. It also prints the transfer
+// floor, the least time the first visit's bytes take at that speed: bytes ÷ bandwidth + 2 round trips (the page,
+// then what it asks for).
 //
 //   node bench/load.js [RUNS (default 5)]      ORLEM_WEB_BUILD: the WebAssembly build (default ../build-web)
 //
