@@ -218,6 +218,59 @@ describe('how the page was served, in Chromium', { timeout: TEST_MS }, () => {
   });
 });
 
+// A bundle's precompressed copies, from the page's own server: the best copy the browser takes, else the file.
+describe('the static server and precompressed copies', () => {
+  const CONTENT = 'export const text = "the file itself";\n';
+  const COPIES = { '.br': 'brotli copy', '.gz': 'gzip copy' };
+  let folder;
+  let staticServer;
+  let staticUrl;
+
+  before(async () => {
+    folder = fs.mkdtempSync(path.join(os.tmpdir(), 'orlem-static-'));
+    fs.writeFileSync(path.join(folder, 'page.js'), CONTENT);
+    for (const [extension, text] of Object.entries(COPIES)) fs.writeFileSync(path.join(folder, `page.js${extension}`), text);
+    fs.writeFileSync(path.join(folder, 'plain.js'), CONTENT);
+    ({ server: staticServer, url: staticUrl } = await start({ port: 0, staticDir: folder }));
+  });
+
+  after(() => {
+    staticServer.close();
+    fs.rmSync(folder, { recursive: true, force: true });
+  });
+
+  function get(file, acceptEncoding) {
+    return new Promise((done, failed) => {
+      http.get(new URL(file, staticUrl), { headers: acceptEncoding ? { 'Accept-Encoding': acceptEncoding } : {} },
+        (response) => {
+          let body = '';
+          response.setEncoding('latin1');
+          response.on('data', (chunk) => { body += chunk; });
+          response.on('end', () => done({ headers: response.headers, body }));
+        }).on('error', failed);
+    });
+  }
+
+  // [file, what the browser takes, the encoding sent (undefined: none), the body]
+  const cases = [
+    ['page.js', 'gzip, deflate, br', 'br', COPIES['.br']],
+    ['page.js', 'gzip, deflate', 'gzip', COPIES['.gz']],
+    ['page.js', undefined, undefined, CONTENT],
+    ['plain.js', 'gzip, deflate, br', undefined, CONTENT],
+  ];
+  for (const [file, accepted, encoding, body] of cases) {
+    it(`${file}, for a browser that takes ${accepted ?? 'no encoding'}: ${encoding ?? 'the file itself'}`, async () => {
+      const response = await get(file, accepted);
+      assert.equal(response.headers['content-encoding'], encoding);
+      assert.equal(response.headers['content-type'], 'text/javascript; charset=utf-8');
+      assert.equal(response.headers['cross-origin-embedder-policy'], 'require-corp');
+      assert.equal(response.headers.vary, 'Accept-Encoding');
+      assert.equal(Number(response.headers['content-length']), Buffer.byteLength(body));
+      assert.equal(response.body, body);
+    });
+  }
+});
+
 // The bundle as scripts/package-web ships it, built from the source into a folder of the test's own.
 describe('the shipped bundle, in Chromium', { timeout: TEST_MS }, () => {
   let folder;
@@ -290,6 +343,8 @@ describe('the shipped bundle, in Chromium', { timeout: TEST_MS }, () => {
       // A new version on the server: any change to the bundle's files makes one.
       const worker = path.join(folder, 'isolation-worker.js');
       fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/"version":"([^"]+)"/, '"version":"$1-next"'));
+      // Its compressed copies are of the old version: without them the server sends the new file.
+      for (const extension of ['.gz', '.br']) fs.rmSync(`${worker}${extension}`);
       await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
       await page.waitForSelector('#update-notice:not([hidden])', { timeout: STATE_MS });
       assert.deepEqual(await page.evaluate(() => window.orlemTest.game.line().moves), before);
