@@ -21,20 +21,30 @@ const ADDED_HEADERS = {
   'Cross-Origin-Resource-Policy': 'same-origin',
 };
 
-// The page asks a waiting version to take over with this message, when the person chooses to reload.
+// What the page tells the worker: a waiting version is to take over (the person chose to reload), or the files
+// are to be kept (the page has its engine running, so their download no longer competes with the engine's).
 const TAKE_OVER = 'take-over';
+const KEEP = 'keep';
+
+// The bundle's files as addresses, to tell them from any other request of the origin.
+const LISTED = new Set(BUNDLE.files.map((file) => new URL(file, self.location).href));
+
+// Fetches into the cache the files it does not have yet, each from the server, not from the browser's HTTP cache,
+// which may hold the version before.
+async function keep() {
+  const cache = await caches.open(CACHE);
+  const missing = [];
+  for (const file of BUNDLE.files) {
+    if (!await cache.match(file)) missing.push(new Request(file, { cache: 'no-cache' }));
+  }
+  await cache.addAll(missing);
+}
 
 self.addEventListener('install', (event) => {
-  event.waitUntil((async () => {
-    if (SHIPPED) {
-      // Each file from the server, not from the browser's HTTP cache, which may hold the version before.
-      const cache = await caches.open(CACHE);
-      await cache.addAll(BUNDLE.files.map((file) => new Request(file, { cache: 'no-cache' })));
-    }
-    // The first version takes over at once, for the reload that isolates the page; a later one waits for the
-    // page, so that a game in progress never changes its files under it.
-    if (!self.registration.active) await self.skipWaiting();
-  })());
+  // A later version keeps all its files before it can take over, and then waits for the page, so that a game in
+  // progress never changes its files under it. The first takes over at once, for the reload that isolates the
+  // page, and keeps the files as they pass and when the page says.
+  event.waitUntil(self.registration.active ? keep() : self.skipWaiting());
 });
 
 self.addEventListener('activate', (event) => event.waitUntil((async () => {
@@ -46,6 +56,7 @@ self.addEventListener('activate', (event) => event.waitUntil((async () => {
 
 self.addEventListener('message', (event) => {
   if (event.data === TAKE_OVER) self.skipWaiting();
+  else if (event.data === KEEP) event.waitUntil(keep());
 });
 
 function isolated(response) {
@@ -59,7 +70,13 @@ const MATCH = { ignoreSearch: true };
 
 async function fromCache(request) {
   const cache = await caches.open(CACHE);
-  return (await cache.match(request, MATCH)) || fetch(request);
+  const kept = await cache.match(request, MATCH);
+  if (kept) return kept;
+  const response = await fetch(request);
+  const address = new URL(request.url);
+  address.search = '';
+  if (response.ok && LISTED.has(address.href)) await cache.put(address.href, response.clone());
+  return response;
 }
 
 self.addEventListener('fetch', (event) => {

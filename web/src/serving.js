@@ -160,8 +160,10 @@
     }
   }
 
-  // The message a waiting new version of the service worker is told to take over with (isolation-worker.js).
+  // What the page tells its service worker (isolation-worker.js): a waiting new version is to take over, or the
+  // files are to be kept.
   const TAKE_OVER = 'take-over';
+  const KEEP = 'keep';
 
   // Registers the service worker that keeps the page's files for use without a network, once the engine has
   // started (so that the download of the files it keeps never competes with the engine's own), and offers a new
@@ -174,6 +176,7 @@
     const register = () => container.register('isolation-worker.js').then((registration) => {
       // A browser that blocks service workers may answer with none.
       if (!registration) return;
+      container.ready.then((ready) => ready.active?.postMessage(KEEP));
       const offer = () => {
         if (registration.waiting && container.controller) offerUpdate(global, document, registration.waiting);
       };

@@ -24,6 +24,7 @@ const MOVE_MS = 500;
 // The engine's start is reported after this long (engine.js); the test allows for a busy machine beyond it.
 const START_NOTICE_MS = 10000;
 const NOTICE_SLACK_MS = 10000;
+const POLL_MS = 100;
 
 // The page's files as the page's own server maps them, with no header beyond the type: what a static host that
 // cannot add headers sends.
@@ -149,15 +150,19 @@ describe('how the page was served, in Chromium', { timeout: TEST_MS }, () => {
     const context = await newContext({ viewport: LAPTOP });
     try {
       const page = await context.newPage();
-      // The worker's script never comes, as from a server that stalls.
-      await page.route('**/engine/orlem-worker.js', () => {});
+      // The worker's script never comes, as from a server that stalls, until the test lets it through: then it
+      // comes for a new request (the stalled ones stay stalled).
+      let stalling = true;
+      await page.route('**/engine/orlem-worker.js', (route) => {
+        if (!stalling) route.continue();
+      });
       const opened = Date.now();
       await page.goto(`${isolatedUrl}?test`);
       await page.waitForSelector('#alert:not([hidden])', { timeout: START_NOTICE_MS + NOTICE_SLACK_MS });
       assert.ok(Date.now() - opened < START_NOTICE_MS + NOTICE_SLACK_MS);
       assert.match(await page.textContent('#alert-text'), /^The engine has not started within 10 s\./);
       assert.equal(await page.isVisible('#restart'), true);
-      await page.unroute('**/engine/orlem-worker.js');
+      stalling = false;
       await page.click('#restart');
       await assertReady(page);
       await shot(page, 'serving-not-started');
@@ -286,10 +291,17 @@ describe('the shipped bundle, in Chromium', { timeout: TEST_MS }, () => {
 
   after(() => fs.rmSync(folder, { recursive: true, force: true }));
 
-  // Resolves once the service worker has kept the bundle's files (it is active only then) and serves the page.
+  // Resolves once the service worker serves the page and has kept every file of the bundle.
   async function filesKept(page) {
-    await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: STATE_MS });
+    const source = fs.readFileSync(path.join(folder, 'isolation-worker.js'), 'utf8');
+    const { version, files } = JSON.parse(source.match(/^const BUNDLE = (.*);$/m)[1]);
+    const deadline = Date.now() + STATE_MS;
+    const count = () => page.evaluate(async (name) => (await (await caches.open(name)).keys()).length, `orlem-${version}`);
+    while (await count() < files.length) {
+      assert.ok(Date.now() < deadline, `the service worker did not keep the bundle's ${files.length} files`);
+      await new Promise((resume) => setTimeout(resume, POLL_MS));
+    }
   }
 
   it('after one visit, plays with no network', async () => {
