@@ -304,11 +304,18 @@ describe('the shipped bundle, in Chromium', { timeout: TEST_MS }, () => {
     }
   }
 
+  // The browser is told it is offline (which its service worker's own requests do not heed), and the server is
+  // gone as well: nothing can come but from the service worker's cache.
   it('after one visit, plays with no network', async () => {
-    const { page, errors, close } = await openPage(LAPTOP, { base: bundleUrl, waitForEngine: false });
+    const own = await start({ port: 0, staticDir: folder });
+    const { page, errors, close } = await openPage(LAPTOP, { base: own.url, waitForEngine: false });
     try {
       await assertReady(page);
       await filesKept(page);
+      await new Promise((closed) => {
+        own.server.close(closed);
+        own.server.closeAllConnections();
+      });
       const cdp = await page.context().newCDPSession(page);
       await cdp.send('Network.enable');
       await cdp.send('Network.emulateNetworkConditions',
@@ -321,6 +328,7 @@ describe('the shipped bundle, in Chromium', { timeout: TEST_MS }, () => {
       assert.deepEqual(errors, []);
     } finally {
       await close();
+      own.server.close();
     }
   });
 
