@@ -25,6 +25,8 @@ const MOVE_MS = 500;
 const START_NOTICE_MS = 10000;
 const NOTICE_SLACK_MS = 10000;
 const POLL_MS = 100;
+// Reloads in a row: the second shows that the first left nothing behind.
+const RELOADS = 2;
 
 // The page's files as the page's own server maps them, with no header beyond the type: what a static host that
 // cannot add headers sends.
@@ -132,7 +134,7 @@ describe('how the page was served, in Chromium', { timeout: TEST_MS }, () => {
     try {
       await assertReady(page);
       const cdp = await page.context().newCDPSession(page);
-      for (let reload = 0; reload < 2; reload++) {
+      for (let reload = 0; reload < RELOADS; reload++) {
         const before = await page.evaluate(() => performance.timeOrigin);
         await cdp.send('Page.reload');
         await page.waitForFunction((origin) => performance.timeOrigin > origin && crossOriginIsolated, before,
