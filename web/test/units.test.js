@@ -328,7 +328,7 @@ describe('how the page was served', () => {
     ['over plain HTTP from localhost, in a browser that counts it as insecure',
       { protocol: 'http:', hostname: 'localhost', secureContext: false }, 'full', null, /^$/],
     ['opened from a file', { protocol: 'file:', host: '', hostname: '', isolated: false, sharedMemory: false },
-      null, 'file', /^This page was opened from a file.* `npm --prefix web start` or any server that sends the headers "Cross-Origin-Opener-Policy: same-origin"/],
+      null, 'file', /^This page was opened from a file.* any static server, for example `python3 -m http\.server` run in the folder/],
     ['opened from a file, by a browser without WebAssembly', { protocol: 'file:', webAssembly: false },
       null, 'file', /opened from a file/],
     ['in a browser without WebAssembly', { webAssembly: false, sharedMemory: false }, null, 'no-webassembly',
