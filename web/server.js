@@ -40,8 +40,7 @@ const MIME_TYPES = {
 };
 
 // The bundle's files as the manifest names them, served where the bundle has them, so that the page's import map
-// holds for both.
-// The index of opening names is made from its data first, as the bundle's packager makes it.
+// holds for both. The index of opening names is made from its data first, as the bundle's packager makes it.
 export function developmentRoutes(buildDir) {
   ensureIndex();
   return bundleFiles(buildDir);
