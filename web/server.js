@@ -12,6 +12,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { bundleFiles } from './manifest.js';
+import { ensureIndex } from './openings/build.js';
 
 const WEB_DIR = path.dirname(fileURLToPath(import.meta.url));
 
@@ -42,8 +43,9 @@ const MIME_TYPES = {
 const PRECOMPRESSED = { br: '.br', gzip: '.gz' };
 
 // The bundle's files as the manifest names them, served where the bundle has them, so that the page's import map
-// holds for both.
+// holds for both. The index of opening names is made from its data first, as the bundle's packager makes it.
 export function developmentRoutes(buildDir) {
+  ensureIndex();
   return bundleFiles(buildDir);
 }
 

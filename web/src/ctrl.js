@@ -18,6 +18,7 @@ import { Game, COLOUR_WORDS, other } from './game.js';
 import { EngineOwner } from './owner.js';
 import { Play } from './play.js';
 import { moveInWords } from './speech.js';
+import { openingOf } from './openings.js';
 
 // A PGN header's value when nothing is known of it.
 const UNKNOWN = '?';
@@ -68,6 +69,8 @@ export class PageCtrl extends EventTarget {
     this.flipped = false;
     // The project's version, from the build; the engine is named "Orlem VERSION" wherever the page names it.
     this.version = '';
+    // The index of opening names (openings.js), once the page has fetched it.
+    this.openings = null;
     this.analysis = createAnalysis(() => this.#analysisPosition(), this.owner);
 
     this.play.addEventListener('move', (event) => {
@@ -342,6 +345,9 @@ export class PageCtrl extends EventTarget {
         }
       }
     }
+    // The opening the game reached, unless the game names its own.
+    const opening = openingOf(this.openings, game.line());
+    if (opening && !kept.ECO && !kept.Opening) Object.assign(headers, { ECO: opening.eco, Opening: opening.name });
     return game.pgn(headers);
   }
 
