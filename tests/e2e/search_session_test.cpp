@@ -1,18 +1,18 @@
 // Searches as a GUI runs them: answers, stops, quits, lines sent during a search, limits and odd positions.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "board/board.h"
-#include "e2e/engine_pipe.h"
+#include "engine_runner.h"
 #include "engine_text.h"
 #include "legal_texts.h"
 #include "makemove/perft.h"
 #include "outside/output.h"
 #include "protocol_replies.h"
+#include "text/text.h"
 #include "uci/position.h"
 
 namespace {
@@ -24,10 +24,14 @@ int Count(const std::string& text, const std::string& piece) {
 }
 
 const std::string MIDDLEGAME = "position fen r1b2rk1/2q1bppp/p2p1n2/np2p3/3PP3/5N1P/PPBN1PP1/R1BQR1K1 w - - 0 13";
+const std::string NEXT = "position startpos moves e2e4";
+// Written at the end of the second iteration: the search is running. Lines meant for a running search wait for
+// it, so that on a busy machine they cannot reach the engine before its search has begun.
+const std::string SEARCHING = " depth 2 seldepth ";
 
 TEST(Search_Session, StopEndsAnInfiniteSearchWithALegalMove) {
     const Engine_Result r = Run_Engine(
-        {{"uci\n" + MIDDLEGAME + "\ngo infinite\n"}, {"stop\n", 400}, {"quit\n", 0, "bestmove"}},
+        {{"uci\n" + MIDDLEGAME + "\ngo infinite\n"}, {"stop\n", 0, SEARCHING}, {"quit\n", 0, "bestmove"}},
         {.timeout_ms = 30000, .close_input = false});
     EXPECT_FALSE(r.timed_out);
     const std::vector<std::string> moves = Bestmoves(r.output);
@@ -45,49 +49,78 @@ TEST(Search_Session, StopInTheSameWriteAsGoIsSeenByTheFirstPoll) {
 }
 
 TEST(Search_Session, QuitDuringASearchEndsAtOnceWithoutAnAnswer) {
-    const Engine_Result r = Run_Engine({{"uci\n" + MIDDLEGAME + "\ngo infinite\n"}, {"quit\n", 300}},
+    const Engine_Result r = Run_Engine({{"uci\n" + MIDDLEGAME + "\ngo infinite\n"}, {"quit\n", 0, SEARCHING}},
                                        {.timeout_ms = 30000, .close_input = false});
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(Bestmoves(r.output).size(), 0u);
 }
 
-// isready is answered during the search; a position and a go sent before the answer are carried out after it.
+// During a search "isready" is answered at once and every other line is kept: after "stop" and the answer the
+// kept lines are carried out in order. A command that sets the engine up ("ucinewgame", "setoption", even a
+// second "uci") then leaves it answering the next search byte for byte as a fresh engine given the same commands.
 TEST(Search_Session, LinesDuringASearchAreAnsweredOrKept) {
-    const std::string next = "position startpos moves e2e4";
-    const Engine_Result r = Run_Engine(
-        {{"uci\n" + MIDDLEGAME + "\ngo infinite\n"},
-         {"isready\n", 300},
-         {"stop\n" + next + "\ngo depth 3\n", 0, "readyok"},
-         {"quit\n", 0, "bestmove"}},
-        {.timeout_ms = 30000, .close_input = false});
-    EXPECT_FALSE(r.timed_out);
-    // The reply is the whole line "readyok" and the empty line, as outside a search.
-    const size_t ready = r.output.find("\nreadyok\n\n");
-    ASSERT_NE(ready, std::string::npos);
-    EXPECT_LT(ready, r.output.find("bestmove"));
-    const std::vector<std::string> moves = Bestmoves(r.output);
-    // The quit waits for the first answer only; the second search may still be running when it arrives.
-    ASSERT_GE(moves.size(), 1u);
-    EXPECT_TRUE(Legal_Moves(MIDDLEGAME).count(moves[0]));
-    if (moves.size() > 1) {
-        EXPECT_TRUE(Legal_Moves(next).count(moves[1]));
+    const struct {
+        const char* name;
+        std::string line;  // sent during the search, before "isready"
+        bool as_fresh;     // the next search starts from a new table, as a fresh engine's does
+    } cases[] = {
+        {"isready alone", "", false},
+        {"ucinewgame", "ucinewgame\n", true},
+        {"setoption Hash", "setoption name Hash value 2\n", true},
+        {"uci", "uci\n", true},
+    };
+    const std::string next_search = NEXT + "\ngo depth 5\n";
+    constexpr size_t DURING_SEARCH_PIECE = 1;
+    for (const auto& c : cases) {
+        const Engine_Result r = Run_Engine({{"uci\n" + MIDDLEGAME + "\ngo infinite\n"},
+                                            {c.line + "isready\n", 0, SEARCHING},
+                                            {"stop\n" + next_search, 0, "readyok"}},
+                                           {.timeout_ms = 30000});
+        EXPECT_FALSE(r.timed_out) << c.name;
+        EXPECT_EQ(r.exit_status, 0) << c.name;
+        EXPECT_EQ(r.errors, "") << c.name;
+        const std::vector<std::string> moves = Bestmoves(r.output);
+        ASSERT_EQ(moves.size(), 2u) << c.name << "\n" << r.output;
+        EXPECT_TRUE(Legal_Moves(MIDDLEGAME).count(moves[0])) << c.name << ": " << moves[0];
+        EXPECT_TRUE(Legal_Moves(NEXT).count(moves[1])) << c.name << ": " << moves[1];
+
+        // Until the answer: the search's lines and the whole reply to "isready", nothing of the kept line.
+        ASSERT_GT(r.output_before_piece.size(), DURING_SEARCH_PIECE) << c.name;
+        const size_t sent = r.output_before_piece[DURING_SEARCH_PIECE];
+        const size_t answer = r.output.find("bestmove ");
+        const std::string during = r.output.substr(sent, answer - sent);
+        EXPECT_EQ(Count(during, "\n" + READY), 1) << c.name << "\n" << during;
+        EXPECT_EQ(during.find("uciok"), std::string::npos) << c.name;
+        if (c.as_fresh) {
+            const Engine_Result fresh = Run_Engine("uci\n" + c.line + next_search, {.timeout_ms = 30000});
+            const std::string after_answer = r.output.substr(r.output.find('\n', answer) + 1);
+            const std::string expected = Mask_Nps(fresh.output.substr(UCI_REPLY.size()));
+            EXPECT_EQ(Mask_Nps(after_answer), expected) << c.name << ": " << First_Difference(Mask_Nps(after_answer), expected);
+        }
     }
 }
 
-TEST(Search_Session, KeptLinesRunAfterTheAnswer) {
-    const std::string next = "position startpos moves e2e4";
-    const Engine_Result r = Run_Engine({{"uci\n" + MIDDLEGAME + "\ngo infinite\n"}, {"stop\n" + next + "\ngo depth 3\n", 300}},
-                                       {.timeout_ms = 30000});
-    EXPECT_FALSE(r.timed_out);
-    const std::vector<std::string> moves = Bestmoves(r.output);
-    ASSERT_EQ(moves.size(), 2u);
-    EXPECT_TRUE(Legal_Moves(MIDDLEGAME).count(moves[0]));
-    EXPECT_TRUE(Legal_Moves(next).count(moves[1]));
-    EXPECT_EQ(r.exit_status, 0);
+// A line longer than the line buffer ends the input, during a search as outside one: the search answers as at the
+// end of input (an unlimited one at once, a timed one when its time is up), nothing after that line is read, and
+// the engine ends with status 0.
+TEST(Search_Session, AnOverlongLineDuringASearchEndsTheInput) {
+    const std::string overlong(MAX_LINE_LENGTH + 1, 'x');
+    for (const char* go : {"go infinite\n", "go movetime 1000\n"}) {
+        const Engine_Result r = Run_Engine({{"uci\n" + MIDDLEGAME + "\n" + go}, {overlong + "\nisready\nquit\n", 0, SEARCHING}},
+                                           {.timeout_ms = 30000, .close_input = false});
+        EXPECT_FALSE(r.timed_out) << go;
+        EXPECT_EQ(r.errors, "") << go;
+        const std::vector<std::string> moves = Bestmoves(r.output);
+        ASSERT_EQ(moves.size(), 1u) << go << r.output;
+        EXPECT_TRUE(Legal_Moves(MIDDLEGAME).count(moves[0])) << go << moves[0];
+        EXPECT_EQ(r.output.find("readyok"), std::string::npos) << go;
+        EXPECT_EQ(r.exit_status, 0) << go;
+    }
 }
 
-// Time and nodes end a search by themselves; the end of input ends one that has no limit.
+// Time and nodes end a search by themselves; the end of input ends one that has no limit. The time runs from
+// "go", sent once the engine has answered "uci", to the engine's end.
 TEST(Search_Session, SearchesThatEndByThemselves) {
     struct Case {
         const char* name;
@@ -102,14 +135,14 @@ TEST(Search_Session, SearchesThatEndByThemselves) {
         {"end of input during an infinite search", "go infinite\n", false, 5000},
         {"end of input during a bare go", "go\n", false, 5000},
     };
+    constexpr size_t GO_PIECE = 1;
     for (const Case& c : cases) {
-        std::vector<Input_Piece> pieces = {{"uci\n" + MIDDLEGAME + "\n" + c.go}};
+        std::vector<Input_Piece> pieces = {{"uci\n" + MIDDLEGAME + "\n"}, {c.go, 0, "uciok"}};
         if (c.keep_input_open) pieces.push_back({"quit\n", 0, "bestmove"});
-        const auto start = std::chrono::steady_clock::now();
         const Engine_Result r = Run_Engine(pieces, {.timeout_ms = 30000, .close_input = !c.keep_input_open});
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         EXPECT_FALSE(r.timed_out) << c.name;
-        EXPECT_LT(ms, c.within_ms) << c.name;
+        ASSERT_GT(r.piece_started_ms.size(), GO_PIECE) << c.name;
+        EXPECT_LT(r.ended_ms - r.piece_started_ms[GO_PIECE], c.within_ms) << c.name;
         ASSERT_EQ(Bestmoves(r.output).size(), 1u) << c.name;
         EXPECT_TRUE(Legal_Moves(MIDDLEGAME).count(Bestmoves(r.output)[0])) << c.name;
     }
@@ -139,7 +172,6 @@ TEST(Search_Session, AnOpenEndedSearchHoldsItsAnswerUntilStop) {
         const char* name;
         Ending ending;
     } endings[] = {{"stop", Ending::Stop}, {"quit", Ending::Quit}, {"end of input", Ending::End_Of_Input}};
-    const std::string next = "position startpos moves e2e4";
     constexpr size_t ENDING_PIECE = 3;
 
     for (const Search_Case& c : searches) {
@@ -150,7 +182,7 @@ TEST(Search_Session, AnOpenEndedSearchHoldsItsAnswerUntilStop) {
             std::vector<Input_Piece> pieces = {
                 {"uci\n" + c.setup},
                 {"isready\n", 0, c.last_line},
-                {next + "\ngo depth 1\n", 0, "readyok\n"},
+                {NEXT + "\ngo depth 1\n", 0, "readyok\n"},
                 {e.ending == Ending::Stop ? "stop\n" : e.ending == Ending::Quit ? "quit\n" : "", 300, "readyok\n"},
             };
             // A depth 1 search never polls, so this "quit" is read after the kept search has answered.
@@ -176,7 +208,7 @@ TEST(Search_Session, AnOpenEndedSearchHoldsItsAnswerUntilStop) {
             EXPECT_EQ(after.substr(0, answer.size()), answer) << name << "\n" << r.output;
             const std::vector<std::string> moves = Bestmoves(r.output);
             ASSERT_EQ(moves.size(), 2u) << name << "\n" << r.output;
-            EXPECT_TRUE(Legal_Moves(next).count(moves[1])) << name << ": " << moves[1];
+            EXPECT_TRUE(Legal_Moves(NEXT).count(moves[1])) << name << ": " << moves[1];
             EXPECT_EQ(r.exit_status, e.ending == Ending::Stop ? 1 : 0) << name;
         }
     }
