@@ -32,7 +32,7 @@ const std::string SEARCHING = " depth 2 seldepth ";
 TEST(Search_Session, StopEndsAnInfiniteSearchWithALegalMove) {
     const Engine_Result r = Run_Engine(
         {{"uci\n" + MIDDLEGAME + "\ngo infinite\n"}, {"stop\n", 0, SEARCHING}, {"quit\n", 0, "bestmove"}},
-        {.timeout_ms = 30000, .close_input = false});
+        {.close_input = false});
     EXPECT_FALSE(r.timed_out);
     const std::vector<std::string> moves = Bestmoves(r.output);
     ASSERT_EQ(moves.size(), 1u);
@@ -50,7 +50,7 @@ TEST(Search_Session, StopInTheSameWriteAsGoIsSeenByTheFirstPoll) {
 
 TEST(Search_Session, QuitDuringASearchEndsAtOnceWithoutAnAnswer) {
     const Engine_Result r = Run_Engine({{"uci\n" + MIDDLEGAME + "\ngo infinite\n"}, {"quit\n", 0, SEARCHING}},
-                                       {.timeout_ms = 30000, .close_input = false});
+                                       {.close_input = false});
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(Bestmoves(r.output).size(), 0u);
@@ -75,8 +75,7 @@ TEST(Search_Session, LinesDuringASearchAreAnsweredOrKept) {
     for (const auto& c : cases) {
         const Engine_Result r = Run_Engine({{"uci\n" + MIDDLEGAME + "\ngo infinite\n"},
                                             {c.line + "isready\n", 0, SEARCHING},
-                                            {"stop\n" + next_search, 0, "readyok"}},
-                                           {.timeout_ms = 30000});
+                                            {"stop\n" + next_search, 0, "readyok"}});
         EXPECT_FALSE(r.timed_out) << c.name;
         EXPECT_EQ(r.exit_status, 0) << c.name;
         EXPECT_EQ(r.errors, "") << c.name;
@@ -93,7 +92,7 @@ TEST(Search_Session, LinesDuringASearchAreAnsweredOrKept) {
         EXPECT_EQ(Count(during, "\n" + READY), 1) << c.name << "\n" << during;
         EXPECT_EQ(during.find("uciok"), std::string::npos) << c.name;
         if (c.as_fresh) {
-            const Engine_Result fresh = Run_Engine("uci\n" + c.line + next_search, {.timeout_ms = 30000});
+            const Engine_Result fresh = Run_Engine("uci\n" + c.line + next_search);
             const std::string after_answer = r.output.substr(r.output.find('\n', answer) + 1);
             const std::string expected = Mask_Nps(fresh.output.substr(UCI_REPLY.size()));
             EXPECT_EQ(Mask_Nps(after_answer), expected) << c.name << ": " << First_Difference(Mask_Nps(after_answer), expected);
@@ -108,7 +107,7 @@ TEST(Search_Session, AnOverlongLineDuringASearchEndsTheInput) {
     const std::string overlong(MAX_LINE_LENGTH + 1, 'x');
     for (const char* go : {"go infinite\n", "go movetime 1000\n"}) {
         const Engine_Result r = Run_Engine({{"uci\n" + MIDDLEGAME + "\n" + go}, {overlong + "\nisready\nquit\n", 0, SEARCHING}},
-                                           {.timeout_ms = 30000, .close_input = false});
+                                           {.close_input = false});
         EXPECT_FALSE(r.timed_out) << go;
         EXPECT_EQ(r.errors, "") << go;
         const std::vector<std::string> moves = Bestmoves(r.output);
@@ -120,8 +119,10 @@ TEST(Search_Session, AnOverlongLineDuringASearchEndsTheInput) {
 }
 
 // Time and nodes end a search by themselves; the end of input ends one that has no limit. The time runs from
-// "go", sent once the engine has answered "uci", to the engine's end.
+// "go", sent once the engine has answered "uci", to the engine's end. The end of input is seen at the search's
+// next look at its input, some 50000 nodes at the horizon later: seconds in a sanitizer build on a busy machine.
 TEST(Search_Session, SearchesThatEndByThemselves) {
+    constexpr int END_OF_INPUT_SEEN_MS = 30000;
     struct Case {
         const char* name;
         std::string go;
@@ -132,14 +133,14 @@ TEST(Search_Session, SearchesThatEndByThemselves) {
         {"clock", "go wtime 800 btime 800 winc 0 binc 0\n", true, 3000},
         {"zero clock", "go wtime 0 btime 5000\n", true, 2000},
         {"nodes", "go nodes 20000\n", true, 10000},
-        {"end of input during an infinite search", "go infinite\n", false, 5000},
-        {"end of input during a bare go", "go\n", false, 5000},
+        {"end of input during an infinite search", "go infinite\n", false, END_OF_INPUT_SEEN_MS},
+        {"end of input during a bare go", "go\n", false, END_OF_INPUT_SEEN_MS},
     };
     constexpr size_t GO_PIECE = 1;
     for (const Case& c : cases) {
         std::vector<Input_Piece> pieces = {{"uci\n" + MIDDLEGAME + "\n"}, {c.go, 0, "uciok"}};
         if (c.keep_input_open) pieces.push_back({"quit\n", 0, "bestmove"});
-        const Engine_Result r = Run_Engine(pieces, {.timeout_ms = 30000, .close_input = !c.keep_input_open});
+        const Engine_Result r = Run_Engine(pieces, {.close_input = !c.keep_input_open});
         EXPECT_FALSE(r.timed_out) << c.name;
         ASSERT_GT(r.piece_started_ms.size(), GO_PIECE) << c.name;
         EXPECT_LT(r.ended_ms - r.piece_started_ms[GO_PIECE], c.within_ms) << c.name;
