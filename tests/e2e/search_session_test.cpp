@@ -57,25 +57,27 @@ TEST(Search_Session, QuitDuringASearchEndsAtOnceWithoutAnAnswer) {
 }
 
 // During a search "isready" is answered at once and every other line is kept: after "stop" and the answer the
-// kept lines are carried out in order. A command that sets the engine up ("ucinewgame", "setoption", even a
-// second "uci") then leaves it answering the next search byte for byte as a fresh engine given the same commands.
+// kept lines are carried out in order, then the lines after "stop". A command that sets the engine up
+// ("ucinewgame", "setoption", even a second "uci") then leaves it answering the next search byte for byte as a
+// fresh engine given the same commands. Each line goes with the "stop" that follows it, so that the search reads
+// both (one line a look, every 50000 nodes or so at the horizon: seconds in a sanitizer build).
 TEST(Search_Session, LinesDuringASearchAreAnsweredOrKept) {
     const struct {
         const char* name;
-        std::string line;  // sent during the search, before "isready"
+        std::string line;  // sent during the search, before "stop"
+        int readies;       // the whole lines "readyok" and the empty line written during the search
         bool as_fresh;     // the next search starts from a new table, as a fresh engine's does
     } cases[] = {
-        {"isready alone", "", false},
-        {"ucinewgame", "ucinewgame\n", true},
-        {"setoption Hash", "setoption name Hash value 2\n", true},
-        {"uci", "uci\n", true},
+        {"isready", "isready\n", 1, false},
+        {"ucinewgame", "ucinewgame\n", 0, true},
+        {"setoption Hash", "setoption name Hash value 2\n", 0, true},
+        {"uci", "uci\n", 0, true},
     };
     const std::string next_search = NEXT + "\ngo depth 5\n";
     constexpr size_t DURING_SEARCH_PIECE = 1;
     for (const auto& c : cases) {
-        const Engine_Result r = Run_Engine({{"uci\n" + MIDDLEGAME + "\ngo infinite\n"},
-                                            {c.line + "isready\n", 0, SEARCHING},
-                                            {"stop\n" + next_search, 0, "readyok"}});
+        const Engine_Result r = Run_Engine(
+            {{"uci\n" + MIDDLEGAME + "\ngo infinite\n"}, {c.line + "stop\n" + next_search, 0, SEARCHING}});
         EXPECT_FALSE(r.timed_out) << c.name;
         EXPECT_EQ(r.exit_status, 0) << c.name;
         EXPECT_EQ(r.errors, "") << c.name;
@@ -84,12 +86,13 @@ TEST(Search_Session, LinesDuringASearchAreAnsweredOrKept) {
         EXPECT_TRUE(Legal_Moves(MIDDLEGAME).count(moves[0])) << c.name << ": " << moves[0];
         EXPECT_TRUE(Legal_Moves(NEXT).count(moves[1])) << c.name << ": " << moves[1];
 
-        // Until the answer: the search's lines and the whole reply to "isready", nothing of the kept line.
+        // Until the answer: the reply to "isready", and nothing of a kept line.
         ASSERT_GT(r.output_before_piece.size(), DURING_SEARCH_PIECE) << c.name;
-        const size_t sent = r.output_before_piece[DURING_SEARCH_PIECE];
+        const size_t line_start = r.output_before_piece[DURING_SEARCH_PIECE] - 1;  // from the line feed before it
         const size_t answer = r.output.find("bestmove ");
-        const std::string during = r.output.substr(sent, answer - sent);
-        EXPECT_EQ(Count(during, "\n" + READY), 1) << c.name << "\n" << during;
+        const std::string during = r.output.substr(line_start, answer - line_start);
+        EXPECT_EQ(Count(during, "\n" + READY), c.readies) << c.name << "\n" << during;
+        EXPECT_EQ(Count(during, "readyok"), c.readies) << c.name;
         EXPECT_EQ(during.find("uciok"), std::string::npos) << c.name;
         if (c.as_fresh) {
             const Engine_Result fresh = Run_Engine("uci\n" + c.line + next_search);
