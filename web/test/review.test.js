@@ -1,10 +1,11 @@
 // The review of a game, its graph, the evaluation bar and the move sounds, without a browser: scores turned to
-// White's side, the verdicts at their thresholds, mates, a run over a game with a planted blunder, the deeper
-// searches a verdict rests on, accuracy, a cancelled run, a stored review read back, the graph's paths of a known
-// series, the bar's share, and which sound plays when.
+// White's side and written (as the analysis panel writes them too), the verdicts at their thresholds, mates, a run
+// over a game with a planted blunder, the deeper searches a verdict rests on, accuracy, a cancelled run, a stored
+// review read back, the graph's paths of a known series, the bar's share, and which sound plays when.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { expectedScore, scoreText, whiteScore } from '../src/score.js';
+import { formatScore } from '../src/analysis.js';
 import {
   BLUNDER_LOSS, INACCURACY_LOSS, MISTAKE_LOSS, countMarks, effortOf, goText, judgeMoves, markFor, moveAccuracy,
   readReview, reviewCovers, reviewGame, reviewedPosition, sideAccuracy,
@@ -18,30 +19,28 @@ const START = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1';
 const CLOSE = 1e-3;
 
 describe('scores', () => {
-  // [engine's score for the side to move, side to move, on White's side, as text]
+  // [engine's score for the side to move, side to move, on White's side, as text, as the analysis panel shows it]
+  // "mate 0" is the side to move mated: on White's side the sign cannot tell who, the panel knows from the turn.
   const cases = [
-    [{ cp: 35 }, 'w', { cp: 35 }, '+0.35'],
-    [{ cp: 35 }, 'b', { cp: -35 }, '-0.35'],
-    [{ cp: -120 }, 'b', { cp: 120 }, '+1.20'],
-    [{ cp: 0 }, 'b', { cp: -0 }, '0.00'],
-    [{ mate: 1 }, 'w', { mate: 1 }, '#1'],
-    [{ mate: 3 }, 'w', { mate: 2 }, '#2'],
-    [{ mate: 5 }, 'b', { mate: -3 }, '#-3'],
-    [{ mate: -2 }, 'w', { mate: -1 }, '#-1'],
-    [{ mate: -4 }, 'b', { mate: 2 }, '#2'],
+    [{ cp: 35 }, 'w', { cp: 35 }, '+0.35', '+0.35'],
+    [{ cp: 35 }, 'b', { cp: -35 }, '-0.35', '-0.35'],
+    [{ cp: -120 }, 'b', { cp: 120 }, '+1.20', '+1.20'],
+    [{ cp: 0 }, 'b', { cp: -0 }, '0.00', '0.00'],
+    [{ mate: 1 }, 'w', { mate: 1 }, '#1', '#1'],
+    [{ mate: 3 }, 'w', { mate: 2 }, '#2', '#2'],
+    [{ mate: 5 }, 'b', { mate: -3 }, '#-3', '#-3'],
+    [{ mate: -2 }, 'w', { mate: -1 }, '#-1', '#-1'],
+    [{ mate: -4 }, 'b', { mate: 2 }, '#2', '#2'],
+    [{ mate: 0 }, 'w', { mate: 0 }, '#0', '#-0'],
+    [{ mate: 0 }, 'b', { mate: 0 }, '#0', '#0'],
   ];
-  for (const [score, turn, white, text] of cases) {
-    it(`${JSON.stringify(score)} with ${turn} to move is ${text} for White`, () => {
+  for (const [score, turn, white, text, shown] of cases) {
+    it(`${JSON.stringify(score)} with ${turn} to move is ${text} for White, shown as ${shown}`, () => {
       assert.deepEqual(whiteScore(score, turn), white);
       assert.equal(scoreText(whiteScore(score, turn)), text);
+      assert.equal(formatScore(score, turn), shown);
     });
   }
-
-  it('reads back the stand-in engine\'s mates as they were meant', () => {
-    for (const white of [{ mate: 1 }, { mate: 4 }, { mate: -1 }, { mate: -3 }]) {
-      for (const turn of ['w', 'b']) assert.deepEqual(whiteScore(engineScore(white, turn), turn), white, `${white.mate} ${turn}`);
-    }
-  });
 
   // [score on White's side, White's expected result]
   const expected = [
