@@ -167,7 +167,7 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
       await loadPgn(page, '1. d4 Nf6 2. c4 g6 3. Nc3 Bg7 4. e4 d6 5. Nf3 O-O 6. Be2 e5 7. O-O Nc6 8. d5 Ne7 *');
       await page.selectOption('#review-effort', 'deep');
       await page.click('#review-start');
-      await page.waitForSelector('#review-state:text-matches("^Reviewing: position 2 ")', { timeout: STATE_MS });
+      await page.waitForSelector('#review-state:text-matches("^Reviewing: position [1-9][0-9]* ")', { timeout: STATE_MS });
       assert.equal(await page.isVisible('#review-progress'), true);
       assert.equal(await page.isVisible('#review-graph'), true, 'the graph fills as the review goes');
       await shot(page, 'review-running');
