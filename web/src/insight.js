@@ -86,11 +86,21 @@ export function attachInsight(ctrl, board, elements) {
   elements.sound.addEventListener('change', () => sound.setEnabled(elements.sound.checked));
 
   const notes = attachGameNotes(ctrl, { list: elements.moves, name: elements.opening, review });
-  loadOpenings().then((index) => {
+  // The names wait until the engine has started (or failed to), so that on a slow line its download goes first.
+  const loadNames = () => loadOpenings().then((index) => {
     ctrl.openings = index;
     notes();
     review.render();
   });
+  const engine = ctrl.engine;
+  if (engine.state !== 'loading') loadNames();
+  else {
+    engine.addEventListener('state', function started() {
+      if (engine.state === 'loading') return;
+      engine.removeEventListener('state', started);
+      loadNames();
+    });
+  }
 
   return { review, bar, sound };
 }
