@@ -2,7 +2,6 @@
 // and put back on the next visit, every part that can be; the note above the board names a part that could not.
 import * as store from './store.js';
 import { pageGame } from './ctrl.js';
-import { MIN_HASH_MB, MAX_HASH_MB, DEFAULT_HASH_MB } from './engine.js';
 import { DEFAULT_CONTROL } from './play.js';
 
 // What is kept of the controller's state.
@@ -55,7 +54,8 @@ export function keepState(ctrl, show) {
     fresh();
     return null;
   }
-  ctrl.engine.hash = state.hash >= MIN_HASH_MB && state.hash <= MAX_HASH_MB ? state.hash : DEFAULT_HASH_MB;
+  // Checked against the engine's limits once it has said them.
+  ctrl.engine.hash = state.hash;
   try {
     restore(ctrl, state);
   } catch (error) {

@@ -110,11 +110,8 @@ if (kept) {
   document.querySelector(`input[name="side"][value="${ctrl.play.human}"]`).checked = true;
   $('time-control').value = ctrl.play.controlValue;
 }
-$('hash').value = String(engine.hash);
 const notice = $('serving-notice');
 notice.textContent = served.engine === 'reduced' ? served.message : '';
 notice.hidden = served.engine !== 'reduced';
 render();
-if (!reloading) ctrl.startEngine().then(() => {
-  $('hash').value = String(engine.hash);
-});
+if (!reloading) ctrl.startEngine();
