@@ -15,6 +15,15 @@ import { attachInsight } from './insight.js';
 import './serving.js';
 
 const $ = (id) => document.getElementById(id);
+const testing = new URLSearchParams(location.search).has('test');
+
+// Under test, the page keeps its uncaught errors and rejections for a browser whose driver shows no console.
+if (testing) {
+  window.orlemErrors = [];
+  const keep = (text) => window.orlemErrors.push(text);
+  addEventListener('error', (event) => keep(event.message));
+  addEventListener('unhandledrejection', (event) => keep(String(event.reason?.message ?? event.reason)));
+}
 
 // What the way the page was served allows: the full engine, the reduced one, or none, and why. A page that is not
 // isolated first tries the service worker that isolates it, which reloads the page.
@@ -96,7 +105,7 @@ import(new URL('../engine/orlem-version.js', import.meta.url).href).then(
 );
 
 // The controller, for the browser tests; a normal visit does not have it.
-if (new URLSearchParams(location.search).has('test')) {
+if (testing) {
   window.orlemTest = ctrl;
   ctrl.insight = insight;
   ctrl.legalMoves = () => ctrl.game.chess.moves({ verbose: true }).map((move) => move.lan);
