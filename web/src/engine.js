@@ -41,7 +41,15 @@ class Session {
   }
 
   // Starts the worker and the protocol; resolves to true once the engine has said who it is and is ready.
+  // The worker is created at once, before anything is awaited, so that its loading and the engine's compiling run
+  // alongside whatever the page does next; it waits for its start message meanwhile.
   async open() {
+    this.#worker = new Worker(new URL('orlem-worker.js', ENGINE_DIR).href, { type: 'module' });
+    this.#worker.onmessage = (event) => this.#onMessage(event.data);
+    this.#worker.onerror = (event) => {
+      event.preventDefault();
+      this.close('failed', `The engine's worker could not be started${event.message ? ` (${event.message})` : ''}.`);
+    };
     let createInput = null;
     if (!this.reduced) {
       try {
@@ -52,13 +60,7 @@ class Session {
       }
       if (this.closed) return false;
     }
-    this.#worker = new Worker(new URL('orlem-worker.js', ENGINE_DIR).href, { type: 'module' });
     this.#input = createInput ? createInput() : messageInput(this.#worker);
-    this.#worker.onmessage = (event) => this.#onMessage(event.data);
-    this.#worker.onerror = (event) => {
-      event.preventDefault();
-      this.close('failed', `The engine's worker could not be started${event.message ? ` (${event.message})` : ''}.`);
-    };
     this.#worker.postMessage({ type: 'start', input: this.reduced ? null : this.#input.buffer });
 
     // Only the start has this limit; afterwards the heartbeat watches the engine.

@@ -34,6 +34,8 @@ if (served.problem === 'isolating') served = serving.assess(serving.environment(
 serving.settled(window);
 
 const engine = new Engine({ reduced: served.engine === 'reduced', refusal: served.engine ? null : served.message });
+// The engine's worker is started before anything is drawn, so that it loads alongside the page's own start.
+const engineStart = reloading ? null : engine.start();
 const ctrl = new PageCtrl({
   engine,
   confirm: (question, yes, no) => ask($('ask'), question, yes, no),
@@ -47,7 +49,6 @@ const ctrl = new PageCtrl({
 
 const board = createBoard($('board'), { onMove: (from, to, promotion) => ctrl.move(from, to, promotion) });
 const moveList = new MoveList($('moves'), { onSelect: (ply) => ctrl.jump(ply) });
-const render = attachViews(ctrl, { board, moveList });
 const insight = attachInsight(ctrl, board, { bar: $('eval-bar-slot'), review: $('review-slot'), sound: $('sound') });
 bindKeys(ctrl, { tabs: $('modes'), tabFor: (mode) => $(`mode-${mode}`) });
 bindForms(ctrl);
@@ -122,5 +123,6 @@ if (kept) {
 const notice = $('serving-notice');
 notice.textContent = served.engine === 'reduced' ? served.message : '';
 notice.hidden = served.engine !== 'reduced';
-render();
-if (!reloading) ctrl.startEngine();
+// Drawn once the kept state is back, rather than at each step of putting it back.
+attachViews(ctrl, { board, moveList })();
+if (engineStart) ctrl.startEngine(engineStart);

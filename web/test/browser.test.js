@@ -29,7 +29,7 @@ before(startBrowser);
 after(stopBrowser);
 
 describe('the page in Chromium', { timeout: TEST_MS }, () => {
-  it('loads with no console error, shows the engine\'s name, and fits a laptop and a phone', async () => {
+  it('loads with no console error, shows the engine\'s name, fits a laptop and a phone, writes nothing', async () => {
     const laptop = await openPage(LAPTOP);
     try {
       assert.equal(await laptop.page.evaluate(() => crossOriginIsolated), true);
@@ -42,6 +42,21 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
       const panel = await laptop.page.locator('.panel').boundingBox();
       assert.ok(board.y + board.height <= LAPTOP.height, 'the board fits the laptop screen');
       assert.ok(panel.x >= board.x + board.width, 'on a laptop the panel stands beside the board');
+
+      // A visit that changes nothing writes nothing back at its start: the state written when the page is ready
+      // is the one read, and a save already asked for runs before a task queued after it.
+      await laptop.page.addInitScript(() => {
+        window.stateWrites = 0;
+        const setItem = Storage.prototype.setItem;
+        Storage.prototype.setItem = function (key, value) {
+          if (key === 'orlem.page') window.stateWrites++;
+          return setItem.call(this, key, value);
+        };
+      });
+      await laptop.page.reload();
+      await engineReady(laptop.page);
+      await yourMove(laptop.page);
+      assert.equal(await laptop.page.evaluate(() => new Promise((done) => setTimeout(() => done(window.stateWrites)))), 0);
       assert.deepEqual(laptop.errors, []);
     } finally {
       await laptop.close();
