@@ -368,13 +368,16 @@ export class PageCtrl extends EventTarget {
 
   // ---- The engine
 
-  // Starts the engine (again): what it owed (Orlem's move) is asked again.
-  async startEngine() {
-    this.play.setActive(false);
-    this.owner.reset();
-    this.analysis.engineReset();
-    this.#changed();
-    if (await this.engine.start()) {
+  // Starts the engine (again): what it owed (Orlem's move) is asked again. started: the page's first start, begun
+  // before the page was drawn (engine.start()'s promise), which has nothing before it to reset.
+  async startEngine(started = null) {
+    if (!started) {
+      this.play.setActive(false);
+      this.owner.reset();
+      this.analysis.engineReset();
+      this.#changed();
+    }
+    if (await (started ?? this.engine.start())) {
       this.play.forgetTrouble();
       this.play.setActive(this.mode === 'play');
     }

@@ -22,9 +22,6 @@ const HEARTBEAT_INTERVAL_MS = 2000;
 const HEARTBEAT_TIMEOUT_MS = 6000;
 // While an option is set the answer may be late by nature: a table of a gigabyte is allocated and cleared first.
 const SETTING_TIMEOUT_MS = 60000;
-export const DEFAULT_HASH_MB = 1;
-export const MIN_HASH_MB = 1;
-export const MAX_HASH_MB = 1024;
 
 // One run of the worker, from its start to its end. It closes itself when the engine ends, fails to load or stops
 // answering, or when a new run replaces it; once closed it ignores its worker and fails whatever still waits.
@@ -44,7 +41,15 @@ class Session {
   }
 
   // Starts the worker and the protocol; resolves to true once the engine has said who it is and is ready.
+  // The worker is created at once, before anything is awaited, so that its loading and the engine's compiling run
+  // alongside whatever the page does next; it waits for its start message meanwhile.
   async open() {
+    this.#worker = new Worker(new URL('orlem-worker.js', ENGINE_DIR).href, { type: 'module' });
+    this.#worker.onmessage = (event) => this.#onMessage(event.data);
+    this.#worker.onerror = (event) => {
+      event.preventDefault();
+      this.close('failed', `The engine's worker could not be started${event.message ? ` (${event.message})` : ''}.`);
+    };
     let createInput = null;
     if (!this.reduced) {
       try {
@@ -55,13 +60,7 @@ class Session {
       }
       if (this.closed) return false;
     }
-    this.#worker = new Worker(new URL('orlem-worker.js', ENGINE_DIR).href, { type: 'module' });
     this.#input = createInput ? createInput() : messageInput(this.#worker);
-    this.#worker.onmessage = (event) => this.#onMessage(event.data);
-    this.#worker.onerror = (event) => {
-      event.preventDefault();
-      this.close('failed', `The engine's worker could not be started${event.message ? ` (${event.message})` : ''}.`);
-    };
     this.#worker.postMessage({ type: 'start', input: this.reduced ? null : this.#input.buffer });
 
     // Only the start has this limit; afterwards the heartbeat watches the engine.
@@ -136,7 +135,10 @@ export class Engine extends EventTarget {
     this.state = 'loading';
     this.message = '';
     this.name = '';
-    this.hash = DEFAULT_HASH_MB;
+    // The hash table's size in megabytes that the page wants (null: the engine's default), and the engine's own
+    // limits and default for it, {min, max, default}, once it has said them ("option name Hash").
+    this.hash = null;
+    this.hashOption = null;
     // Watched from the first moment: a page that never gets to start its engine (one left behind by a reload that
     // did not happen) says so as well.
     this.#watchStart();
@@ -162,7 +164,11 @@ export class Engine extends EventTarget {
     // Started after all, late: back to loading for the rest of the start.
     if (this.state === 'failed') this.#setState('loading', 'Loading the engine…');
     this.name = session.uci.name;
-    if (this.hash !== DEFAULT_HASH_MB) {
+    const option = session.uci.options.get('Hash');
+    this.hashOption = option ? { min: option.min, max: option.max, default: option.default } : null;
+    // A size the engine does not offer (kept from an engine with other limits) gives way to its default.
+    if (this.hashOption && !this.hashAllowed(this.hash)) this.hash = this.hashOption.default;
+    if (this.hashOption && this.hash !== this.hashOption.default) {
       try {
         await this.setHash(this.hash);
       } catch (error) {
@@ -190,6 +196,12 @@ export class Engine extends EventTarget {
 
   newGame() {
     return this.#uci().newGame();
+  }
+
+  // Whether the engine offers this hash table size (a whole number of megabytes within its limits).
+  hashAllowed(megabytes) {
+    const option = this.hashOption;
+    return option !== null && Number.isInteger(megabytes) && megabytes >= option.min && megabytes <= option.max;
   }
 
   // Sets the hash table size in megabytes. Resolves to what the engine said if it refused the size ('' if it took

@@ -1,6 +1,6 @@
 // The forms: a typed move, the FEN and PGN of the Position card with their Copy buttons, and the Hash of the
 // Engine card. Each hands what was typed to the controller and says what came of it beside the form.
-import { EngineLost, MIN_HASH_MB, MAX_HASH_MB } from './engine.js';
+import { EngineLost } from './engine.js';
 
 const $ = (id) => document.getElementById(id);
 // How long "Copied" and similar notes stay.
@@ -87,12 +87,29 @@ export function bindForms(ctrl) {
   });
   $('copy-pgn').addEventListener('click', () => copy(ctrl.pgn(), 'PGN'));
 
+  // The Hash field takes its limits from the engine's own option line: it waits, disabled, until the engine has
+  // said them, and shows the size in use whenever the engine (re)starts.
+  const { engine } = ctrl;
+  const showHash = () => {
+    const field = $('hash');
+    const option = engine.hashOption;
+    field.disabled = option === null;
+    $('hash-set').disabled = option === null;
+    if (option === null) return;
+    field.min = String(option.min);
+    field.max = String(option.max);
+    if (engine.state === 'ready') field.value = String(engine.hash);
+  };
+  engine.addEventListener('state', showHash);
+  showHash();
+
   $('hash-form').addEventListener('submit', async (event) => {
     event.preventDefault();
     const message = $('hash-message');
     const megabytes = Number($('hash').value);
-    if (!Number.isInteger(megabytes) || megabytes < MIN_HASH_MB || megabytes > MAX_HASH_MB) {
-      note(message, `Refused: the hash size must be a whole number from ${MIN_HASH_MB} to ${MAX_HASH_MB} MB.`, 'refused');
+    if (!engine.hashAllowed(megabytes)) {
+      const { min, max } = engine.hashOption;
+      note(message, `Refused: the hash size must be a whole number from ${min} to ${max} MB.`, 'refused');
       return;
     }
     note(message, `Setting the hash table to ${megabytes} MB…`, 'busy');

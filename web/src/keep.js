@@ -2,7 +2,6 @@
 // and put back on the next visit, every part that can be; the note above the board names a part that could not.
 import * as store from './store.js';
 import { pageGame } from './ctrl.js';
-import { MIN_HASH_MB, MAX_HASH_MB, DEFAULT_HASH_MB } from './engine.js';
 import { DEFAULT_CONTROL } from './play.js';
 
 // What is kept of the controller's state.
@@ -34,10 +33,17 @@ function restore(ctrl, state) {
 // ctrl: the controller. show(text): shows the note about what could not be put back.
 export function keepState(ctrl, show) {
   let timer = null;
+  // The state as last written or read, as text: an unchanged state is not written again (writing is slow on a
+  // phone, and the page's start would otherwise write back what it has just read).
+  let written = null;
   const saveNow = () => {
     clearTimeout(timer);
     timer = null;
-    store.save(stateOf(ctrl));
+    const state = stateOf(ctrl);
+    const text = JSON.stringify(state);
+    if (text === written) return;
+    written = text;
+    store.save(state);
   };
   ctrl.addEventListener('save', () => {
     timer ??= setTimeout(saveNow, 0);
@@ -51,11 +57,17 @@ export function keepState(ctrl, show) {
   const fresh = () => ctrl.play.restore({ game: pageGame(), human: 'w', controlValue: DEFAULT_CONTROL, times: null });
   const { state, problem, problems = [] } = store.load();
   if (problem) show(`The game kept from your last visit could not be read (${problem}), so a new game begins.`);
+  // What the page starts with is what is kept already (or, for a fresh game, nothing worth writing yet).
+  const settled = (kept) => {
+    written = JSON.stringify(stateOf(ctrl));
+    return kept;
+  };
   if (!state) {
     fresh();
-    return null;
+    return settled(null);
   }
-  ctrl.engine.hash = state.hash >= MIN_HASH_MB && state.hash <= MAX_HASH_MB ? state.hash : DEFAULT_HASH_MB;
+  // Checked against the engine's limits once it has said them.
+  ctrl.engine.hash = state.hash;
   try {
     restore(ctrl, state);
   } catch (error) {
@@ -68,9 +80,13 @@ export function keepState(ctrl, show) {
       store.forget();
       show(`The game kept from your last visit could not be shown (${again.message}), so a new game begins.`);
       fresh();
-      return null;
+      return settled(null);
     }
   }
-  if (problems.length > 0) show(`The game kept from your last visit is back, but not ${problems.join(', nor ')}.`);
-  return state;
+  // A part that could not be used is written back at its default with the next save.
+  if (problems.length > 0) {
+    show(`The game kept from your last visit is back, but not ${problems.join(', nor ')}.`);
+    return state;
+  }
+  return settled(state);
 }

@@ -15,6 +15,15 @@ import { attachInsight } from './insight.js';
 import './serving.js';
 
 const $ = (id) => document.getElementById(id);
+const testing = new URLSearchParams(location.search).has('test');
+
+// Under test, the page keeps its uncaught errors and rejections for a browser whose driver shows no console.
+if (testing) {
+  window.orlemErrors = [];
+  const keep = (text) => window.orlemErrors.push(text);
+  addEventListener('error', (event) => keep(event.message));
+  addEventListener('unhandledrejection', (event) => keep(String(event.reason?.message ?? event.reason)));
+}
 
 // What the way the page was served allows: the full engine, the reduced one, or none, and why. A page that is not
 // isolated first tries the service worker that isolates it, which reloads the page.
@@ -25,6 +34,8 @@ if (served.problem === 'isolating') served = serving.assess(serving.environment(
 serving.settled(window);
 
 const engine = new Engine({ reduced: served.engine === 'reduced', refusal: served.engine ? null : served.message });
+// The engine's worker is started before anything is drawn, so that it loads alongside the page's own start.
+const engineStart = reloading ? null : engine.start();
 const ctrl = new PageCtrl({
   engine,
   confirm: (question, yes, no) => ask($('ask'), question, yes, no),
@@ -38,7 +49,6 @@ const ctrl = new PageCtrl({
 
 const board = createBoard($('board'), { onMove: (from, to, promotion) => ctrl.move(from, to, promotion) });
 const moveList = new MoveList($('moves'), { onSelect: (ply) => ctrl.jump(ply) });
-const render = attachViews(ctrl, { board, moveList });
 const insight = attachInsight(ctrl, board, {
   bar: $('eval-bar-slot'), review: $('review-slot'), sound: $('sound'), moves: $('moves'), opening: $('opening-slot'),
 });
@@ -98,7 +108,7 @@ import(new URL('../engine/orlem-version.js', import.meta.url).href).then(
 );
 
 // The controller, for the browser tests; a normal visit does not have it.
-if (new URLSearchParams(location.search).has('test')) {
+if (testing) {
   window.orlemTest = ctrl;
   ctrl.insight = insight;
   ctrl.legalMoves = () => ctrl.game.chess.moves({ verbose: true }).map((move) => move.lan);
@@ -112,11 +122,9 @@ if (kept) {
   document.querySelector(`input[name="side"][value="${ctrl.play.human}"]`).checked = true;
   $('time-control').value = ctrl.play.controlValue;
 }
-$('hash').value = String(engine.hash);
 const notice = $('serving-notice');
 notice.textContent = served.engine === 'reduced' ? served.message : '';
 notice.hidden = served.engine !== 'reduced';
-render();
-if (!reloading) ctrl.startEngine().then(() => {
-  $('hash').value = String(engine.hash);
-});
+// Drawn once the kept state is back, rather than at each step of putting it back.
+attachViews(ctrl, { board, moveList })();
+if (engineStart) ctrl.startEngine(engineStart);

@@ -4,7 +4,6 @@
 // state that is not the page's at all, or whose game cannot be played through, is dropped with the reason.
 import { Game } from './game.js';
 import { parseTimeControl } from './clock.js';
-import { DEFAULT_HASH_MB } from './engine.js';
 import { DEFAULT_CONTROL } from './play.js';
 
 const KEY = 'orlem.page';
@@ -66,8 +65,9 @@ const PARTS = [
   { key: 'mode', name: 'the mode', fallback: 'play', check: (value) => {
     if (!MODES.includes(value)) throw new Error(`${value} is not one of the page's`);
   } },
-  { key: 'hash', name: 'the hash size', fallback: DEFAULT_HASH_MB, check: (value) => {
-    if (!Number.isInteger(value)) throw new Error('it is not a whole number');
+  // null: the engine's own default.
+  { key: 'hash', name: 'the hash size', fallback: null, check: (value) => {
+    if (value !== null && !Number.isInteger(value)) throw new Error('it is not a whole number');
   } },
 ];
 

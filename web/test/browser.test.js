@@ -13,11 +13,23 @@ import {
   newContext, openPage, plies, random, setFen, shot, startBrowser, stopBrowser, url, yourMove,
 } from './chromium.js';
 
+// Notes in the page, from now on, when the game's status first takes each state (window.stateTimes, in the
+// page's own clock): a time measured there counts from the event itself, not from when the test saw it.
+function noteStates(page) {
+  return page.evaluate(() => {
+    const status = document.getElementById('game-status');
+    window.stateTimes = {};
+    new MutationObserver(() => {
+      window.stateTimes[status.dataset.state] ??= performance.now();
+    }).observe(status, { attributes: true, attributeFilter: ['data-state'] });
+  });
+}
+
 before(startBrowser);
 after(stopBrowser);
 
 describe('the page in Chromium', { timeout: TEST_MS }, () => {
-  it('loads with no console error, shows the engine\'s name, and fits a laptop and a phone', async () => {
+  it('loads with no console error, shows the engine\'s name, fits a laptop and a phone, writes nothing', async () => {
     const laptop = await openPage(LAPTOP);
     try {
       assert.equal(await laptop.page.evaluate(() => crossOriginIsolated), true);
@@ -30,6 +42,21 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
       const panel = await laptop.page.locator('.panel').boundingBox();
       assert.ok(board.y + board.height <= LAPTOP.height, 'the board fits the laptop screen');
       assert.ok(panel.x >= board.x + board.width, 'on a laptop the panel stands beside the board');
+
+      // A visit that changes nothing writes nothing back at its start: the state written when the page is ready
+      // is the one read, and a save already asked for runs before a task queued after it.
+      await laptop.page.addInitScript(() => {
+        window.stateWrites = 0;
+        const setItem = Storage.prototype.setItem;
+        Storage.prototype.setItem = function (key, value) {
+          if (key === 'orlem.page') window.stateWrites++;
+          return setItem.call(this, key, value);
+        };
+      });
+      await laptop.page.reload();
+      await engineReady(laptop.page);
+      await yourMove(laptop.page);
+      assert.equal(await laptop.page.evaluate(() => new Promise((done) => setTimeout(() => done(window.stateWrites)))), 0);
       assert.deepEqual(laptop.errors, []);
     } finally {
       await laptop.close();
@@ -56,12 +83,13 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
     try {
       const moveMs = 1000;
       await chooseTime(page, `move:${moveMs}`);
+      await noteStates(page);
       await drag(page, 'e2', 'e4');
-      const moved = Date.now();
       await page.waitForSelector('#game-status[data-state="thinking"]', { timeout: STATE_MS });
       await shot(page, 'thinking');
-      await yourMove(page, moveMs + REPLY_SLACK_MS);
-      const elapsed = Date.now() - moved;
+      await yourMove(page);
+      // From the moment the page says Orlem thinks to the moment it gives the move back.
+      const elapsed = await page.evaluate(() => window.stateTimes['your-move'] - window.stateTimes.thinking);
       const line = await gameLine(page);
       assert.equal(line.moves.length, 2, `one reply to e2e4: ${line.moves}`);
       assert.equal(line.moves[0], 'e2e4');
@@ -80,7 +108,7 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
       assert.equal(await page.locator('.promotion-choice').count(), 4);
       await shot(page, 'promotion');
       await page.click('.promotion-choice[data-role="knight"]');
-      await plies(page, 2, moveMs + REPLY_SLACK_MS);
+      await plies(page, 2);
       await yourMove(page);
       const promoted = await gameLine(page);
       assert.equal(promoted.moves[0], 'a7a8n');
@@ -258,7 +286,7 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
     }
   });
 
-  it('refuses a bad FEN or PGN with the reason, and keeps the position', async () => {
+  it('refuses a bad FEN or PGN with the reason, keeping the position, and a Hash beyond the engine\'s', async () => {
     const { page, errors, close } = await openPage();
     // [the form, the text, a pattern of the message]
     const refusals = [
@@ -293,6 +321,20 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
       await page.click('#hash-form button[type="submit"]');
       await page.waitForSelector('#hash-message[data-kind="done"]', { timeout: STATE_MS });
       assert.equal(await page.textContent('#hash-message'), 'The hash table is 16 MB.');
+
+      // The field's limits are the engine's own: an engine that offers other ones, restarted, moves them.
+      await page.evaluate(() => {
+        window.engineLines = (line) => line.replace(/^(option name Hash .*) min \d+ max \d+$/, '$1 min 2 max 300');
+        return window.orlemTest.startEngine();
+      });
+      await engineReady(page);
+      assert.deepEqual(await page.$eval('#hash', (field) => [field.min, field.max, field.value, field.disabled]),
+        ['2', '300', '16', false]);
+      for (const size of ['301', '1']) {
+        await page.fill('#hash', size);
+        await page.click('#hash-form button[type="submit"]');
+        assert.equal(await page.textContent('#hash-message'), 'Refused: the hash size must be a whole number from 2 to 300 MB.');
+      }
       assert.deepEqual(errors, []);
     } finally {
       await close();

@@ -72,7 +72,8 @@ export async function openPage(viewport = LAPTOP,
 // Runs in the page before its scripts: keeps each worker the page starts, so that a test can end the engine's
 // worker the way a crash would, with nothing in the page told; and hands each "bestmove" the engine writes to
 // window.engineReplies(line, deliver) when a test has set it, which may hold the line back, change it, or
-// deliver it (deliver(text) gives the page that line instead).
+// deliver it (deliver(text) gives the page that line instead), and each other line to window.engineLines(line)
+// when set, which returns the line the page gets instead.
 function trackWorkers() {
   const PageWorker = window.Worker;
   window.Worker = class extends PageWorker {
@@ -84,13 +85,11 @@ function trackWorkers() {
     set onmessage(handler) {
       super.onmessage = (event) => {
         const data = event.data;
-        const line = data?.type === 'output' && data.stream !== 'stderr' ? new TextDecoder().decode(data.bytes) : '';
-        if (!window.engineReplies || !line.startsWith('bestmove')) {
-          handler(event);
-          return;
-        }
+        const line = data?.type === 'output' && data.stream !== 'stderr' ? new TextDecoder().decode(data.bytes).trim() : '';
         const deliver = (text) => handler({ data: { ...data, bytes: new TextEncoder().encode(`${text}\n`) } });
-        window.engineReplies(line.trim(), deliver);
+        if (window.engineReplies && line.startsWith('bestmove')) window.engineReplies(line, deliver);
+        else if (window.engineLines && line) deliver(window.engineLines(line));
+        else handler(event);
       };
     }
   };

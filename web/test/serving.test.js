@@ -15,7 +15,7 @@ import { developmentRoutes, resolve, start } from '../server.js';
 import { build } from '../packaging/build.js';
 import {
   BUILD, CHROMIUM, CHROMIUM_ARGS, WEB, LAPTOP, ENGINE_START_MS, STATE_MS, TEST_MS, url as isolatedUrl, engineName, engineReady, newContext,
-  openPage, shot, startBrowser, stopBrowser,
+  clickMove, openPage, shot, startBrowser, stopBrowser,
 } from './chromium.js';
 
 // A name of this test's own for this machine: Chromium alone resolves it, so nothing leaves the machine.
@@ -76,7 +76,7 @@ async function assertReady(page, suffix = '') {
 // The engine answers a move: the page is usable.
 async function playsAMove(page) {
   await page.selectOption('#time-control', `move:${MOVE_MS}`);
-  await page.evaluate(() => window.orlemTest.play.humanMove('e2', 'e4'));
+  await clickMove(page, 'e2', 'e4');
   await page.waitForFunction(() => window.orlemTest.game.line().moves.length === 2, null, { timeout: STATE_MS });
   await page.waitForSelector('#game-status[data-state="your-move"]', { timeout: STATE_MS });
 }

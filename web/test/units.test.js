@@ -244,7 +244,7 @@ describe('what the page keeps', () => {
     [(kept) => ({ ...kept, controlValue: 'clock:0+0' }), ['controlValue', 'move:1000'], /^the time control \(not a time control/],
     [(kept) => ({ ...kept, times: { w: -1, b: 5 } }), ['times', null], /^the clocks \(they are not times\)$/],
     [(kept) => ({ ...kept, mode: 'edit' }), ['mode', 'play'], /^the mode \(edit is not one of the page's\)$/],
-    [(kept) => ({ ...kept, hash: '64' }), ['hash', 1], /^the hash size/],
+    [(kept) => ({ ...kept, hash: '64' }), ['hash', null], /^the hash size \(it is not a whole number\)$/],
     [(kept) => ({ ...kept, mode: 'analyse', line: { moves: ['a1a7'], ply: 1 } }), ['line', null],
       /^the analysis board \(the kept move a1a7 is not legal there\)$/],
   ];

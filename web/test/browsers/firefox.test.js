@@ -43,6 +43,7 @@ async function open() {
   return {
     evaluate: (fn, ...args) => page.evaluate(fn, ...args),
     click: (selector) => page.click(selector),
+    clickAt: (x, y) => page.mouse.click(x, y),
     async fill(selector, text) {
       await page.$eval(selector, (input) => { input.value = ''; });
       await page.type(selector, text);

@@ -1,12 +1,13 @@
 // The page's main tests, for any browser behind a small driver of its own (Firefox through puppeteer-core,
 // WebKitGTK through WebDriver): the page loads with the engine, a move is answered, analysis runs and stops, and
 // a bad FEN is refused. The driver's page offers:
-//   goto(url), evaluate(fn, ...args) (fn runs in the page), click(selector), fill(selector, text),
-//   screenshot(file), and errors() (the page's uncaught errors so far, where the driver can see them).
+//   goto(url), evaluate(fn, ...args) (fn runs in the page), click(selector), clickAt(x, y) (the mouse at a point of
+//   the viewport), fill(selector, text), screenshot(file), and errors() (the page's uncaught errors so far).
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { it } from 'node:test';
 import { Chess } from 'chess.js';
+import { engineName } from '../chromium.js';
 
 const ENGINE_START_MS = 60000;
 const STATE_MS = 30000;
@@ -14,8 +15,6 @@ const POLL_MS = 100;
 const MOVE_MS = 500;
 // A depth every engine reaches within a few seconds of analysis, in either mode.
 const ANALYSIS_DEPTH = 5;
-// The engine as the page names it: Orlem and the project's version.
-const ENGINE_NAME = 'Orlem 1.0.0';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -34,6 +33,24 @@ async function within(timeout, page, what, fn, ...args) {
   }
 }
 
+// A move made on the board as a person makes it: a click on the piece, then one on the square it goes to.
+async function clickMove(page, from, to) {
+  for (const square of [from, to]) {
+    const { x, y } = await page.evaluate((name) => {
+      const board = document.querySelector('#board cg-board');
+      board.scrollIntoView({ block: 'nearest' });
+      const box = board.getBoundingClientRect();
+      const white = !document.querySelector('#board .cg-wrap.orientation-black');
+      const file = name.charCodeAt(0) - 'a'.charCodeAt(0);
+      const rank = Number(name[1]) - 1;
+      const column = white ? file : 7 - file;
+      const row = white ? 7 - rank : rank;
+      return { x: box.left + ((column + 0.5) * box.width) / 8, y: box.top + ((row + 0.5) * box.height) / 8 };
+    }, square);
+    await page.clickAt(x, y);
+  }
+}
+
 const textOf = (page, selector) => page.evaluate((s) => document.querySelector(s).textContent, selector);
 const gameLine = (page) => page.evaluate(() => window.orlemTest.game.line());
 
@@ -49,7 +66,8 @@ export function mainTests({ name, open, reduced, shots }) {
     const page = await open();
     try {
       await ready(page);
-      assert.equal(await textOf(page, '#engine-status'), `${ENGINE_NAME} · ready${reduced ? ' · reduced mode' : ''}`);
+      const suffix = reduced ? ' · reduced mode' : '';
+      assert.equal(await textOf(page, '#engine-status'), `${engineName()} · ready${suffix}`);
       assert.equal(await page.evaluate(() => document.querySelectorAll('#board cg-board piece:not(.ghost)').length), 32);
       assert.equal(await textOf(page, '#game-status'), 'Your move (White)');
       assert.equal(await page.evaluate(() => document.getElementById('serving-notice').hidden), !reduced);
@@ -61,7 +79,7 @@ export function mainTests({ name, open, reduced, shots }) {
     }
   });
 
-  it('answers a move at a time per move', async () => {
+  it('answers a move made on the board at a time per move', async () => {
     const page = await open();
     try {
       await ready(page);
@@ -70,7 +88,7 @@ export function mainTests({ name, open, reduced, shots }) {
         select.value = value;
         select.dispatchEvent(new Event('change'));
       }, `move:${MOVE_MS}`);
-      await page.evaluate(() => window.orlemTest.move('e2', 'e4'));
+      await clickMove(page, 'e2', 'e4');
       await until(page, 'the reply', () => document.getElementById('game-status').dataset.state === 'your-move' &&
         window.orlemTest.game.line().moves.length === 2);
       const { fen, moves } = await gameLine(page);

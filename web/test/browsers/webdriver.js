@@ -109,6 +109,16 @@ export async function newSession(driverUrl, capabilities) {
     async click(selector) {
       await command(`${await element(selector)}/click`, 'POST', {});
     },
+    // A click of the mouse's left button at a point of the viewport, in CSS pixels, as a person's click.
+    async clickAt(x, y) {
+      const press = [
+        { type: 'pointerMove', duration: 0, origin: 'viewport', x: Math.round(x), y: Math.round(y) },
+        { type: 'pointerDown', button: 0 },
+        { type: 'pointerUp', button: 0 },
+      ];
+      await command(`${base}/actions`, 'POST',
+        { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: press }] });
+    },
     async fill(selector, text) {
       const target = await element(selector);
       await command(`${target}/clear`, 'POST', {});

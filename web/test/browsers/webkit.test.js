@@ -50,10 +50,11 @@ async function open() {
   return {
     evaluate: (fn, ...args) => session.execute(`return (${fn}).apply(null, arguments);`, ...args),
     click: (selector) => session.click(selector),
+    clickAt: (x, y) => session.clickAt(x, y),
     fill: (selector, text) => session.fill(selector, text),
     screenshot: (file) => session.screenshot(file),
-    // WebDriver shows no console; an uncaught error still fails a test through the state it leaves.
-    errors: async () => [],
+    // WebDriver shows no console: the page, under ?test, keeps its uncaught errors and rejections itself.
+    errors: () => session.execute('return window.orlemErrors ?? ["the page kept no record of its errors"];'),
     close: () => session.close(),
   };
 }
