@@ -40,7 +40,9 @@ export function attachGameNotes(ctrl, { list, name, review }) {
     name.textContent = opening ? `Opening: ${openingText(opening)}` : '';
     name.hidden = !opening;
   }
-  ctrl.addEventListener('change', draw);
-  review.addEventListener('change', draw);
+  // After every listener of the change, the views among them, whatever order they were attached in.
+  const drawAfterViews = () => queueMicrotask(draw);
+  ctrl.addEventListener('change', drawAfterViews);
+  review.addEventListener('change', drawAfterViews);
   return draw;
 }
