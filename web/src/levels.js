@@ -28,12 +28,12 @@ const MIN_BUDGET_MS = 5;
 // by e against the best move's (smaller is stronger); search: one search's limit; thinkMs: the least time a level
 // should seem to think before it moves on a page, so that no level answers instantly (not applied here).
 export const LEVELS = Object.freeze([
-  { level: 1, name: 'Beginner', scan: { depth: 1 }, spread: 400, thinkMs: 900 },
-  { level: 2, name: 'Novice', scan: { depth: 1 }, spread: 200, thinkMs: 900 },
-  { level: 3, name: 'Casual', scan: { depth: 2 }, spread: 120, thinkMs: 800 },
-  { level: 4, name: 'Club player', scan: { depth: 3 }, spread: 70, thinkMs: 700 },
-  { level: 5, name: 'Strong club player', scan: { nodes: 2000 }, spread: 35, thinkMs: 600 },
-  { level: 6, name: 'Expert', scan: { nodes: 8000 }, spread: 15, thinkMs: 500 },
+  { level: 1, name: 'Beginner', scan: { depth: 1 }, spread: 300, thinkMs: 900 },
+  { level: 2, name: 'Novice', scan: { depth: 1 }, spread: 150, thinkMs: 900 },
+  { level: 3, name: 'Casual', scan: { depth: 2 }, spread: 75, thinkMs: 800 },
+  { level: 4, name: 'Club player', scan: { depth: 3 }, spread: 35, thinkMs: 700 },
+  { level: 5, name: 'Strong club player', scan: { nodes: 2000 }, spread: 18, thinkMs: 600 },
+  { level: 6, name: 'Expert', scan: { nodes: 8000 }, spread: 8, thinkMs: 500 },
   { level: 7, name: 'Master', search: { nodes: 200000 }, thinkMs: 400 },
   { level: 8, name: 'Full strength', full: true, thinkMs: 300 },
 ].map(Object.freeze));
