@@ -95,6 +95,18 @@ export function moveBudget(limits, turn) {
   return Math.max(MIN_BUDGET_MS, Math.min(share, left * MAX_CLOCK_SHARE, left - OVERHEAD_MS));
 }
 
+// The limits of a full-strength search: the engine's own, less the time the messages around it take.
+function fullStrengthLimits(limits) {
+  const given = ['wtime', 'btime', 'movetime', 'depth', 'nodes', 'infinite'].some((name) => limits[name] !== undefined);
+  if (!given) return { movetime: FULL_STRENGTH_MOVETIME_MS };
+  const own = { ...limits };
+  if (own.movetime !== undefined) own.movetime = moveBudget(limits, 'w');
+  for (const clock of ['wtime', 'btime']) {
+    if (own[clock] !== undefined) own[clock] = Math.max(MIN_BUDGET_MS, own[clock] - OVERHEAD_MS);
+  }
+  return own;
+}
+
 // The move at level N for the position fen + moves (UCI). limits are the "go" command's (clocks, movetime): they bound
 // the time, and at full strength they are the search's own. random gives numbers in [0, 1) (seededRandom for a
 // replayable game); now() is the clock in milliseconds; a signal that aborts ends the choice with what is known.
@@ -110,10 +122,7 @@ export async function chooseMove({
   const remaining = () => Math.max(MIN_BUDGET_MS, started + budget - now());
   const timeCap = () => (budget === Infinity ? {} : { movetime: remaining() });
 
-  if (entry.full) {
-    const given = ['wtime', 'btime', 'movetime', 'depth', 'nodes', 'infinite'].some((name) => limits[name] !== undefined);
-    return search({ fen, moves, ...(given ? limits : { movetime: FULL_STRENGTH_MOVETIME_MS }) });
-  }
+  if (entry.full) return search({ fen, moves, ...fullStrengthLimits(limits) });
   if (entry.search) return search({ fen, moves, ...entry.search, ...timeCap() });
 
   const legal = game.moves({ verbose: true });
