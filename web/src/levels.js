@@ -2,7 +2,7 @@
 // below the top two look at every legal move: each reply position gets a small search of its own, bounded by depth
 // or nodes (so a level is worth the same on any machine), and the move is drawn at random with a weight that falls
 // with its loss against the best one, the faster the stronger the level. Level 7 is one search bounded by nodes,
-// level 8 the engine at full strength on the clock it was given.
+// level 8 the engine at full strength for the time the clock allows.
 //
 // Nothing here knows where the engine runs: the caller hands over search({fen, moves, ...limits}), which resolves to
 // {bestmove, score} with score {cp} or {mate} from the side to move, as the engine reports it. searchWith() makes
@@ -95,20 +95,21 @@ export function moveBudget(limits, turn) {
   return Math.max(MIN_BUDGET_MS, Math.min(share, left * MAX_CLOCK_SHARE, left - OVERHEAD_MS));
 }
 
-// The limits of a full-strength search: the engine's own, less the time the messages around it take.
-function fullStrengthLimits(limits) {
-  const given = ['wtime', 'btime', 'movetime', 'depth', 'nodes', 'infinite'].some((name) => limits[name] !== undefined);
-  if (!given) return { movetime: FULL_STRENGTH_MOVETIME_MS };
-  const own = { ...limits };
-  if (own.movetime !== undefined) own.movetime = moveBudget(limits, 'w');
-  for (const clock of ['wtime', 'btime']) {
-    if (own[clock] !== undefined) own[clock] = Math.max(MIN_BUDGET_MS, own[clock] - OVERHEAD_MS);
+// The limits of a full-strength search for the side to move: a depth, nodes or an infinite search as given, and
+// the time as a move time from the budget, so that the search never takes more than the clock allows (the engine's
+// own share of a clock counts the increment as if it were already there).
+function fullStrengthLimits(limits, turn) {
+  const own = {};
+  for (const name of ['depth', 'nodes', 'infinite']) {
+    if (limits[name] !== undefined) own[name] = limits[name];
   }
-  return own;
+  const budget = moveBudget(limits, turn);
+  if (budget !== Infinity) own.movetime = budget;
+  return Object.keys(own).length > 0 ? own : { movetime: FULL_STRENGTH_MOVETIME_MS };
 }
 
 // The move at level N for the position fen + moves (UCI). limits are the "go" command's (clocks, movetime): they bound
-// the time, and at full strength they are the search's own. random gives numbers in [0, 1) (seededRandom for a
+// the time, and at full strength a depth or nodes given bound the search too. random gives numbers in [0, 1) (seededRandom for a
 // replayable game); now() is the clock in milliseconds; a signal that aborts ends the choice with what is known.
 // Resolves to {bestmove, score} ("(none)" when there is no legal move; score from the mover's side, when known).
 export async function chooseMove({
@@ -122,7 +123,7 @@ export async function chooseMove({
   const remaining = () => Math.max(MIN_BUDGET_MS, started + budget - now());
   const timeCap = () => (budget === Infinity ? {} : { movetime: remaining() });
 
-  if (entry.full) return search({ fen, moves, ...fullStrengthLimits(limits) });
+  if (entry.full) return search({ fen, moves, ...fullStrengthLimits(limits, game.turn()) });
   if (entry.search) return search({ fen, moves, ...entry.search, ...timeCap() });
 
   const legal = game.moves({ verbose: true });

@@ -80,7 +80,8 @@ describe('what each level asks of the engine', () => {
   const single = [
     [7, {}, { nodes: 200000 }],
     [7, { movetime: 500 }, { nodes: 200000, movetime: 470 }],
-    [8, { wtime: 60000, btime: 50000, winc: 1000, binc: 1000 }, { wtime: 59970, btime: 49970, winc: 1000, binc: 1000 }],
+    [8, { wtime: 60000, btime: 50000, winc: 1000, binc: 1000 }, { movetime: 2750 }],
+    [8, { wtime: 200, btime: 200, winc: 1000, binc: 1000 }, { movetime: 50 }],
     [8, { movetime: 500 }, { movetime: 470 }],
     [8, { depth: 12 }, { depth: 12 }],
     [8, {}, { movetime: 1000 }],
