@@ -124,6 +124,8 @@ export class LevelEngine {
 
   // Chooses a move and writes it; "go infinite" and "go ponder" keep it back until "stop" (or "ponderhit").
   #go(limits) {
+    // The time runs from the command, as the GUI's clock does, not from when the search could begin.
+    const received = Date.now();
     const { fen, moves } = this.#position;
     const controller = new AbortController();
     let release;
@@ -146,14 +148,13 @@ export class LevelEngine {
       let bestmove = '0000';
       try {
         const search = searchWith(this.#uci);
-        const started = Date.now();
         const chosen = await chooseMove({
           search, fen, moves, level: this.level, limits: searchLimits, reserveMs: this.#lag, random: this.#random,
           signal: controller.signal,
         });
         bestmove = chosen.bestmove;
         if (chosen.budget !== Infinity) {
-          this.#lag = Math.max(this.#lag * LAG_KEPT, Date.now() - started - chosen.budget);
+          this.#lag = Math.max(this.#lag * LAG_KEPT, Date.now() - received - chosen.budget);
         }
       } catch (error) {
         this.#write(`info string ${error.message}`);
