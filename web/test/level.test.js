@@ -5,7 +5,7 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import readline from 'node:readline';
-import { describe, it } from 'node:test';
+import { after, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { Chess } from 'chess.js';
 import { defaultBuildDir } from '../server.js';
@@ -18,12 +18,20 @@ const ANSWER_MS = 20000;
 const MARGIN_MS = 100;
 const USAGE_ERROR = 2;
 
+// Every process started, ended after the tests, so that a test that failed halfway leaves none running.
+const running = new Set();
+after(() => {
+  for (const child of running) child.kill();
+});
+
 // The level's engine as a process, with a way to write a command and wait for the line that answers it.
 function startLevel(...args) {
   assert.ok(fs.existsSync(path.join(BUILD, 'orlem.js')),
     `no WebAssembly engine in ${BUILD}: build it (README, "In a browser") or set ORLEM_WEB_BUILD`);
   const child = spawn('npm', ['--prefix', WEB_DIR, 'run', '--silent', 'level', '--', ...args],
     { stdio: ['pipe', 'pipe', 'pipe'], env: { ...process.env, ORLEM_WEB_BUILD: BUILD } });
+  running.add(child);
+  child.on('exit', () => running.delete(child));
   const lines = [];
   let waiter = null;
   readline.createInterface({ input: child.stdout }).on('line', (line) => {
