@@ -121,15 +121,20 @@ describe('a level as a UCI engine', () => {
   });
 
   it('holds its move in an infinite search until "stop", then quits', async () => {
-    const level = startLevel('8');
-    await level.ask('uci', 'uciok');
-    level.send('position startpos');
-    level.send('go infinite');
-    await level.ask('isready', 'readyok');
-    assert.ok(!level.lines.some((line) => line.startsWith('bestmove')));
-    const { line } = await level.ask('stop', 'bestmove');
-    assert.match(line, /^bestmove [a-h][1-8][a-h][1-8]/);
-    assert.equal(await level.quit(), 0);
+    // Longer than level 1 takes to choose its move on a busy machine.
+    const CHOSEN_MS = 1500;
+    for (const number of ['1', '8']) {
+      const level = startLevel(number);
+      await level.ask('uci', 'uciok');
+      level.send('position startpos');
+      level.send('go infinite');
+      await new Promise((resolve) => setTimeout(resolve, CHOSEN_MS));
+      await level.ask('isready', 'readyok');
+      assert.ok(!level.lines.some((line) => line.startsWith('bestmove')), `level ${number} did not wait`);
+      const { line } = await level.ask('stop', 'bestmove');
+      assert.match(line, /^bestmove [a-h][1-8][a-h][1-8]/);
+      assert.equal(await level.quit(), 0);
+    }
   });
 
   it('the lowest level does not always answer 1.e4 the same way, and a seed replays its answers', async () => {
