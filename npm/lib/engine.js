@@ -12,13 +12,20 @@ export { EngineLost };
 // How long the engine may take to load and answer "uciok" and "readyok"; the WebAssembly is compiled first,
 // which is slow on a busy machine.
 const START_TIMEOUT_MS = 60000;
-// How long "quit" has to end the engine before its worker is ended: in the reduced mode the engine reads it only
-// once the search it is in has ended.
+// How long the search that runs has to end after "stop", and then the engine after "quit", before its worker is
+// ended: the reduced engine reads nothing until its search has ended.
 const QUIT_GRACE_MS = 1000;
 // The limits a "go" may carry, as the engine's "go" command names them.
 const LIMITS = ['wtime', 'btime', 'winc', 'binc', 'movestogo', 'depth', 'nodes', 'movetime'];
 // The limits that end a search by themselves; clocks count when the side to move has one.
 const ENDING_LIMITS = ['depth', 'nodes', 'movetime'];
+
+// Resolves when the promise has settled, or when the time has passed if that comes first.
+function within(promise, milliseconds) {
+  let timer;
+  const late = new Promise((resolve) => { timer = setTimeout(resolve, milliseconds); });
+  return Promise.race([promise.then(() => {}, () => {}), late]).finally(() => clearTimeout(timer));
+}
 
 // A move in UCI ("e7e8q") as chess.js takes it.
 function fromUci(move) {
@@ -201,9 +208,11 @@ export class Engine {
     if (!this.#gone) {
       this.#gone = new Error('the engine has quit: start another with startEngine()');
       this.#running?.abort();
-      this.#input.write('stop\nquit\n');
-      const timer = setTimeout(() => this.#close('the engine has quit'), QUIT_GRACE_MS);
-      this.#ended.then(() => clearTimeout(timer));
+      // A "quit" read during a search would end the engine before it gives the move: the search ends first.
+      within(this.#uci.stop(), QUIT_GRACE_MS).then(() => {
+        this.#input.write('quit\n');
+        return within(this.#ended, QUIT_GRACE_MS);
+      }).then(() => this.#close('the engine has quit'));
     }
     return this.#ended;
   }

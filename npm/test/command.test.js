@@ -16,17 +16,23 @@ const MATCH_MOVETIME_MS = 200;
 const MATCH_MARGIN_MS = 5000;
 const TEST_MS = 300000;
 
-// Runs the command with the lines as its input; resolves to {status, stdout, stderr}.
+// Runs the command with the lines as its input, and "quit" once it has answered the search (a "quit" read during a
+// search ends the engine at once, with no move); resolves to {status, stdout, stderr}.
 function run(args, lines) {
   return new Promise((resolve, reject) => {
     const child = spawn(COMMAND, args);
     let stdout = '';
     let stderr = '';
-    child.stdout.on('data', (chunk) => { stdout += chunk; });
+    child.stdout.on('data', (chunk) => {
+      stdout += chunk;
+      if (/^bestmove /m.test(stdout)) child.stdin.end('quit\n');
+    });
     child.stderr.on('data', (chunk) => { stderr += chunk; });
     child.on('error', reject);
     child.on('close', (status) => resolve({ status, stdout, stderr }));
-    child.stdin.end(lines.map((line) => `${line}\n`).join(''));
+    child.stdin.on('error', () => {});
+    if (lines.length === 0) child.stdin.end();
+    else child.stdin.write(lines.map((line) => `${line}\n`).join(''));
   });
 }
 
@@ -42,7 +48,7 @@ describe('npx orlem', () => {
     test(`${what} answers uci and plays a legal move`, { timeout: TEST_MS }, async () => {
       const moves = ['e2e4', 'c7c5'];
       const { status, stdout } = await run(args, ['uci', 'isready', `position startpos moves ${moves.join(' ')}`,
-        'go movetime 300', 'quit']);
+        'go movetime 300']);
       assert.equal(status, quitStatus);
       const lines = stdout.split('\n');
       assert.match(lines[0], name);
