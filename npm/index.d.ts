@@ -102,5 +102,5 @@ export class EngineLost extends Error {}
 /** Starts an engine; resolves once it has answered "uciok" and "readyok". */
 export function startEngine(options?: StartOptions): Promise<Engine>;
 
-/** In a browser: whether the page can give the engine shared memory (it is cross-origin isolated). */
+/** Whether the engine can be fed through shared memory: in a browser, whether the page is cross-origin isolated. */
 export function sharedMemory(): boolean;

@@ -7,6 +7,11 @@ import { Engine } from './lib/engine.js';
 export { EngineLost } from './lib/engine.js';
 export { LEVELS } from './lib/levels.js';
 
+// Whether the engine can be fed through shared memory: always, under Node.
+export function sharedMemory() {
+  return typeof SharedArrayBuffer === 'function';
+}
+
 // Starts an engine; resolves once it has answered "uciok" and "readyok" (and taken the hash size, if given).
 // options: {hash} in megabytes, {seed} for the levels' random choices.
 export function startEngine({ hash, seed } = {}) {
