@@ -8,6 +8,9 @@ import { chooseMove, searchWith } from './levels.js';
 // The numbers a "go" command may carry, and its words without a number.
 const GO_NUMBERS = new Set(['wtime', 'btime', 'winc', 'binc', 'movestogo', 'depth', 'nodes', 'mate', 'movetime']);
 const GO_FLAGS = new Set(['infinite', 'ponder']);
+// The share of the delay seen around one reply (time taken past the move's budget) still kept back a move later:
+// a busy machine's delays come in runs, and the clock must last through them.
+const LAG_KEPT = 0.9;
 
 // The limits of a "go" command's words (after "go"); searchmoves and unknown words are passed over.
 export function parseGo(words) {
@@ -48,6 +51,8 @@ export class LevelEngine {
   // Commands that change the engine's state run in order; "isready" waits for them, not for a search.
   #setup = Promise.resolve();
   #thinking = null;
+  // Milliseconds kept back from each move's time for the delays seen before.
+  #lag = 0;
 
   // uci: the protocol class, connected; level: 1 to 8; write(line): one line of output; quit(): the end;
   // random: numbers in [0, 1).
@@ -119,6 +124,8 @@ export class LevelEngine {
 
   // Chooses a move and writes it; "go infinite" and "go ponder" keep it back until "stop" (or "ponderhit").
   #go(limits) {
+    // The time runs from the command, as the GUI's clock does, not from when the search could begin.
+    const received = Date.now();
     const { fen, moves } = this.#position;
     const controller = new AbortController();
     let release;
@@ -141,9 +148,14 @@ export class LevelEngine {
       let bestmove = '0000';
       try {
         const search = searchWith(this.#uci);
-        ({ bestmove } = await chooseMove({
-          search, fen, moves, level: this.level, limits: searchLimits, random: this.#random, signal: controller.signal,
-        }));
+        const chosen = await chooseMove({
+          search, fen, moves, level: this.level, limits: searchLimits, reserveMs: this.#lag, random: this.#random,
+          signal: controller.signal,
+        });
+        bestmove = chosen.bestmove;
+        if (chosen.budget !== Infinity) {
+          this.#lag = Math.max(this.#lag * LAG_KEPT, Date.now() - received - chosen.budget);
+        }
       } catch (error) {
         this.#write(`info string ${error.message}`);
       }

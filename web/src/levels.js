@@ -95,53 +95,59 @@ export function moveBudget(limits, turn) {
   return Math.max(MIN_BUDGET_MS, Math.min(share, left * MAX_CLOCK_SHARE, left - OVERHEAD_MS));
 }
 
-// The limits of a full-strength search for the side to move: a depth, nodes or an infinite search as given, and
-// the time as a move time from the budget, so that the search never takes more than the clock allows (the engine's
-// own share of a clock counts the increment as if it were already there).
-function fullStrengthLimits(limits, turn) {
+// The limits of a full-strength search: a depth, nodes or an infinite search as given, and the time as a move time
+// from the budget, so that the search never takes more than the clock allows (the engine's own share of a clock
+// counts the increment as if it were already there).
+function fullStrengthLimits(limits, budget) {
   const own = {};
   for (const name of ['depth', 'nodes', 'infinite']) {
     if (limits[name] !== undefined) own[name] = limits[name];
   }
-  const budget = moveBudget(limits, turn);
   if (budget !== Infinity) own.movetime = budget;
   return Object.keys(own).length > 0 ? own : { movetime: FULL_STRENGTH_MOVETIME_MS };
 }
 
 // The move at level N for the position fen + moves (UCI). limits are the "go" command's (clocks, movetime): they bound
-// the time, and at full strength a depth or nodes given bound the search too. random gives numbers in [0, 1) (seededRandom for a
-// replayable game); now() is the clock in milliseconds; a signal that aborts ends the choice with what is known.
-// Resolves to {bestmove, score} ("(none)" when there is no legal move; score from the mover's side, when known).
+// the time, and at full strength a depth or nodes given bound the search too. reserveMs is taken from the time for
+// the move: the delays seen around earlier replies, on a busy machine. random gives numbers in [0, 1)
+// (seededRandom for a replayable game); now() is the clock in milliseconds; a signal that aborts ends the choice with
+// what is known. Resolves to {bestmove, score, budget} ("(none)" when there is no legal move; score from the mover's
+// side, when known; budget the milliseconds the move was given).
 export async function chooseMove({
-  search, fen, moves = [], level, limits = {}, random = Math.random, now = () => Date.now(), signal,
+  search, fen, moves = [], level, limits = {}, reserveMs = 0, random = Math.random, now = () => Date.now(), signal,
 }) {
   const entry = levelOf(level);
   const game = new Chess(fen);
   for (const move of moves) game.move(fromUci(move));
   const started = now();
-  const budget = moveBudget(limits, game.turn());
-  const remaining = () => Math.max(MIN_BUDGET_MS, started + budget - now());
-  const timeCap = () => (budget === Infinity ? {} : { movetime: remaining() });
+  const budget = Math.max(MIN_BUDGET_MS, moveBudget(limits, game.turn()) - reserveMs);
+  const chosen = await choose();
+  return { ...chosen, budget };
 
-  if (entry.full) return search({ fen, moves, ...fullStrengthLimits(limits, game.turn()) });
-  if (entry.search) return search({ fen, moves, ...entry.search, ...timeCap() });
+  async function choose() {
+    const remaining = () => Math.max(MIN_BUDGET_MS, started + budget - now());
+    const timeCap = () => (budget === Infinity ? {} : { movetime: remaining() });
 
-  const legal = game.moves({ verbose: true });
-  if (legal.length === 0) return { bestmove: '(none)', score: null };
-  const candidates = [];
-  for (const move of legal) {
-    if (candidates.length > 0 && (signal?.aborted || now() >= started + budget)) break;
-    const uci = move.from + move.to + (move.promotion ?? '');
-    game.move(move);
-    let value;
-    if (game.isCheckmate()) value = MATE_VALUE;
-    else if (game.isDraw()) value = 0;
-    else value = -scoreValue((await search({ fen, moves: [...moves, uci], ...entry.scan, ...timeCap() })).score);
-    game.undo();
-    candidates.push({ move: uci, value });
+    if (entry.full) return search({ fen, moves, ...fullStrengthLimits(limits, budget) });
+    if (entry.search) return search({ fen, moves, ...entry.search, ...timeCap() });
+
+    const legal = game.moves({ verbose: true });
+    if (legal.length === 0) return { bestmove: '(none)', score: null };
+    const candidates = [];
+    for (const move of legal) {
+      if (candidates.length > 0 && (signal?.aborted || now() >= started + budget)) break;
+      const uci = move.from + move.to + (move.promotion ?? '');
+      game.move(move);
+      let value;
+      if (game.isCheckmate()) value = MATE_VALUE;
+      else if (game.isDraw()) value = 0;
+      else value = -scoreValue((await search({ fen, moves: [...moves, uci], ...entry.scan, ...timeCap() })).score);
+      game.undo();
+      candidates.push({ move: uci, value });
+    }
+    const chosen = pick(candidates, entry.spread, random);
+    return { bestmove: chosen.move, score: { cp: chosen.value } };
   }
-  const chosen = pick(candidates, entry.spread, random);
-  return { bestmove: chosen.move, score: { cp: chosen.value } };
 }
 
 // A move in UCI ("e7e8q") as chess.js takes it.

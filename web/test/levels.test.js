@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { LEVELS, chooseMove, levelOf, moveBudget, pick, scoreValue } from '../src/levels.js';
+import { LevelEngine } from '../src/levelengine.js';
 import { seededRandom } from '../src/random.js';
 
 const START = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1';
@@ -65,13 +66,15 @@ describe('choosing a move', () => {
     assert.equal(requests.length, 0);
   });
 
-  it('plays from the position after the moves given, in UCI with promotions', async () => {
+  it('plays from the position after the moves given, in UCI with promotions; a drawn reply needs no search', async () => {
     const { search, requests } = fakeSearch();
     const fen = '8/4P1k1/8/8/8/8/8/4K3 w - - 0 1';
     await chooseMove({ search, fen, moves: ['e1d1', 'g7f7'], level: 2, random: () => 0 });
     assert.ok(requests.every((request) => request.fen === fen && request.moves.length === 3));
     assert.ok(requests.some((request) => request.moves[2] === 'e7e8q'));
     assert.ok(requests.some((request) => request.moves[2] === 'e7e8r'));
+    // A knight's promotion leaves king and knight against king: a draw whatever the search would say.
+    assert.ok(!requests.some((request) => request.moves[2] === 'e7e8n'));
   });
 });
 
@@ -116,6 +119,17 @@ describe('what each level asks of the engine', () => {
     assert.ok(requests.some((request) => request.moves[0] === bestmove));
   });
 
+  it('keeps back the time asked for from every kind of level\'s budget', async () => {
+    const limits = { movetime: 500 };
+    const RESERVE_MS = 200;
+    for (const level of [4, 7, 8]) {
+      const { search, requests } = fakeSearch();
+      const { budget } = await chooseMove({ search, fen: START, level, limits, reserveMs: RESERVE_MS, now: () => 0 });
+      assert.equal(budget, moveBudget(limits, 'w') - RESERVE_MS);
+      assert.ok(requests.every((request) => request.movetime === budget), `level ${level}`);
+    }
+  });
+
   it('stops looking at moves when told to, with a move among those seen', async () => {
     const controller = new AbortController();
     const { search, requests } = fakeSearch({}, { onSearch: () => controller.abort() });
@@ -152,7 +166,9 @@ describe('time for a move and scores', () => {
   it('orders mates beyond any material, the nearer the larger', () => {
     const order = [{ mate: -1 }, { mate: -5 }, { cp: -2000 }, null, { cp: 30 }, { cp: 2000 }, { mate: 7 }, { mate: 1 }];
     const values = order.map(scoreValue);
-    assert.deepEqual([...values].sort((a, b) => a - b), values);
+    for (let i = 1; i < values.length; i++) {
+      assert.ok(values[i - 1] < values[i], `${JSON.stringify(order[i - 1])} below ${JSON.stringify(order[i])}`);
+    }
   });
 
   it('draws a candidate in proportion to its weight', () => {
@@ -167,5 +183,34 @@ describe('time for a move and scores', () => {
     assert.deepEqual(numbers(42), numbers(42));
     assert.notDeepEqual(numbers(42), numbers(43));
     assert.ok(numbers(42).every((number) => number >= 0 && number < 1));
+  });
+});
+
+describe('the level as a UCI engine, on a fake protocol', () => {
+  it('keeps back from later moves the time a slow reply took past its budget', async () => {
+    const MOVETIME_MS = 300;
+    const SLOW_MS = 500;
+    const asked = [];
+    const uci = {
+      options: new Map(),
+      search: ({ go }) => {
+        asked.push(go);
+        const delay = asked.length === 1 ? SLOW_MS : 0;
+        return new Promise((resolve) => setTimeout(() => resolve('e2e4'), delay));
+      },
+      stop: async () => {},
+    };
+    const written = [];
+    const engine = new LevelEngine({ uci, level: 8, write: (line) => written.push(line), quit: () => {} });
+    for (let i = 0; i < 2; i++) {
+      engine.received('position startpos');
+      engine.received(`go movetime ${MOVETIME_MS}`);
+      await engine.idle;
+    }
+    assert.deepEqual(written, ['bestmove e2e4', 'bestmove e2e4']);
+    const [first, second] = asked.map((go) => Number(go.split(' ')[1]));
+    assert.equal(first, moveBudget({ movetime: MOVETIME_MS }, 'w'));
+    // The first reply came SLOW_MS - first late; the second move is given that much less.
+    assert.ok(second <= first - (SLOW_MS - first) + 1, `${first} then ${second}`);
   });
 });
