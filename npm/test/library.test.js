@@ -81,7 +81,8 @@ describe('one engine', () => {
 
   test('a search waits for the one that runs, or stops it when asked', { timeout: TEST_MS }, async () => {
     const order = [];
-    const first = engine.go({ depth: 3 }).then(() => order.push('first'));
+    // A level's choice is many searches: the one asked for next waits for all of them.
+    const first = engine.go({ level: 3 }).then(() => order.push('first'));
     const second = engine.go({ depth: 2 }).then(() => order.push('second'));
     await Promise.all([first, second]);
     assert.deepEqual(order, ['first', 'second']);
