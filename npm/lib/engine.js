@@ -89,7 +89,7 @@ export class Engine {
   #endedNow;
   #random;
 
-  // worker: {post(message), terminate(), onMessage(callback)} with the page's worker messages; input: {write(text)};
+  // worker: {terminate(), onMessage(callback)}, whose messages are the page worker's; input: {write(text)};
   // reduced: the engine that reads no input while it searches.
   constructor({ worker, input, reduced, seed = freshSeed() }) {
     this.#worker = worker;
