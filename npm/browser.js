@@ -41,7 +41,8 @@ export function startEngine({ hash, seed, engineUrl = DEFAULT_ENGINE_URL, reduce
       worker.onmessage = (event) => callback(event.data);
       worker.onerror = (event) => {
         event.preventDefault();
-        callback({ type: 'error', message: `its worker could not be started from ${base}${event.message ? ` (${event.message})` : ''}` });
+        const detail = event.message ? ` (${event.message})` : '';
+        callback({ type: 'error', message: `its worker could not be started from ${base}${detail}` });
       };
     },
   };

@@ -31,7 +31,8 @@ if (!commandArguments.some((word) => word === '--level' || word.startsWith('--le
   let options;
   let level;
   try {
-    ({ values: options } = parseArgs({ args: commandArguments, options: { level: { type: 'string' }, seed: { type: 'string' } } }));
+    const known = { level: { type: 'string' }, seed: { type: 'string' } };
+    ({ values: options } = parseArgs({ args: commandArguments, options: known }));
     ({ level } = levelOf(options.level));
   } catch (error) {
     fail(`${error.message}\n${USAGE}`, USAGE_ERROR);

@@ -35,7 +35,9 @@ function fromUci(move) {
 // The request of go() checked against the rules, without the engine: {fen, moves, limits, level}. Throws an
 // error that names the fault.
 export function checkRequest(request) {
-  if (request === null || typeof request !== 'object') throw new TypeError('go() takes an object: go({ fen, moves, depth })');
+  if (request === null || typeof request !== 'object') {
+    throw new TypeError('go() takes an object: go({ fen, moves, depth })');
+  }
   const { fen: given = 'startpos', moves = [], level } = request;
   const fen = given === 'startpos' ? DEFAULT_POSITION : given;
   if (typeof fen !== 'string') throw new TypeError(`the fen must be a string or 'startpos', not ${typeof fen}`);
@@ -56,7 +58,9 @@ export function checkRequest(request) {
   for (const name of LIMITS) {
     const value = request[name];
     if (value === undefined) continue;
-    if (!Number.isFinite(value) || value < 0) throw new RangeError(`${name} must be a number of 0 or more, not ${value}`);
+    if (!Number.isFinite(value) || value < 0) {
+      throw new RangeError(`${name} must be a number of 0 or more, not ${value}`);
+    }
     limits[name] = value;
   }
   if (level !== undefined) levelOf(level);
@@ -104,10 +108,12 @@ export class Engine {
   async start(hash) {
     let timer;
     const late = new Promise((resolve, reject) => {
-      timer = setTimeout(() => reject(new Error(`the engine did not start within ${START_TIMEOUT_MS / 1000} s`)), START_TIMEOUT_MS);
+      const message = `the engine did not start within ${START_TIMEOUT_MS / 1000} s`;
+      timer = setTimeout(() => reject(new Error(message)), START_TIMEOUT_MS);
     });
     try {
-      await Promise.race([this.#uci.connected((line) => this.#input.write(`${line}\n`)).then(() => this.#uci.isReady()), late]);
+      const identified = this.#uci.connected((line) => this.#input.write(`${line}\n`));
+      await Promise.race([identified.then(() => this.#uci.isReady()), late]);
     } catch (error) {
       this.#close(error.message);
       throw error;
@@ -246,7 +252,8 @@ export class Engine {
       const choice = await chooseMove({
         search: searchWith({ search }), fen, moves, level, limits, random: this.#random, signal: controller.signal,
       });
-      return { bestmove: choice.bestmove, ponder: undefined, info: levelOf(level).scan ? { score: choice.score } : last };
+      const info = levelOf(level).scan ? { score: choice.score } : last;
+      return { bestmove: choice.bestmove, ponder: undefined, info };
     } finally {
       if (this.#running === controller) this.#running = null;
     }

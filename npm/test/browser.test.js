@@ -59,7 +59,7 @@ describe('a bundled page', () => {
     ['without them', {}, 'reduced'],
   ];
   for (const [served, headers, mode] of modes) {
-    test(`served ${served}, it plays a legal move with the ${mode} engine`, { timeout: MOVE_MS + MOVE_MS }, async () => {
+    test(`served ${served}, it plays a legal move with the ${mode} engine`, { timeout: 2 * MOVE_MS }, async () => {
       const { server, url } = await serve(headers);
       const context = await browser.newContext();
       try {
@@ -74,7 +74,8 @@ describe('a bundled page', () => {
         const [shown, bestmove] = (await page.title()).split(' ');
         assert.deepEqual(errors, []);
         assert.equal(shown, mode);
-        assert.ok(new Chess().moves({ verbose: true }).some((move) => move.lan === bestmove), `${bestmove} is not legal`);
+        const legal = new Chess().moves({ verbose: true }).map((move) => move.lan);
+        assert.ok(legal.includes(bestmove), `${bestmove} is not legal`);
       } finally {
         await context.close();
         server.close();

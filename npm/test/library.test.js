@@ -14,6 +14,7 @@ const PROJECT = process.cwd();
 // A short game: enough moves for both levels to play from their own positions, few enough for a busy machine.
 const GAME_PLIES = 16;
 const GAME_LEVELS = [2, 5];
+const LEVEL_MOVETIME_MS = 500;
 // A search long enough that only a stop ends it in time.
 const LONG_MOVETIME_MS = 60000;
 const TEST_MS = 120000;
@@ -41,9 +42,11 @@ describe('a game between two levels', () => {
     const moves = [];
     for (let ply = 0; ply < GAME_PLIES && !game.isGameOver(); ply++) {
       const side = ply % 2;
-      const { bestmove } = await engines[side].go({ fen: 'startpos', moves, level: GAME_LEVELS[side], movetime: 500 });
-      assert.doesNotThrow(() => game.move({ from: bestmove.slice(0, 2), to: bestmove.slice(2, 4), promotion: bestmove[4] }),
-        `level ${GAME_LEVELS[side]} played ${bestmove} after ${moves.join(' ') || 'no move'}`);
+      const level = GAME_LEVELS[side];
+      const { bestmove } = await engines[side].go({ fen: 'startpos', moves, level, movetime: LEVEL_MOVETIME_MS });
+      const move = { from: bestmove.slice(0, 2), to: bestmove.slice(2, 4), promotion: bestmove[4] };
+      const before = moves.join(' ') || 'no move';
+      assert.doesNotThrow(() => game.move(move), `level ${level} played ${bestmove} after ${before}`);
       moves.push(bestmove);
     }
     assert.ok(moves.length === GAME_PLIES || game.isGameOver());
@@ -66,7 +69,8 @@ describe('one engine', () => {
 
   test('a search gives parsed info lines and the last one with its move', { timeout: TEST_MS }, async () => {
     const seen = [];
-    const { bestmove, ponder, info } = await engine.go({ fen: 'startpos', moves: ['e2e4'], depth: 6, onInfo: (line) => seen.push(line) });
+    const onInfo = (line) => seen.push(line);
+    const { bestmove, ponder, info } = await engine.go({ fen: 'startpos', moves: ['e2e4'], depth: 6, onInfo });
     assert.ok(seen.some((line) => line.score !== undefined && Array.isArray(line.pv)));
     assert.equal(info.depth, 6);
     assert.equal(info.pv[0], bestmove);
@@ -150,7 +154,10 @@ describe('an engine that has quit', () => {
     await engine.quit();
     assert.match((await running).bestmove, /^[a-h][1-8]/);
     await assert.rejects(queued, /the engine has quit/);
-    for (const call of [() => engine.go({ depth: 1 }), () => engine.stop(), () => engine.setHash(16), () => engine.newGame()]) {
+    const calls = [
+      () => engine.go({ depth: 1 }), () => engine.stop(), () => engine.setHash(16), () => engine.newGame(),
+    ];
+    for (const call of calls) {
       await assert.rejects(call(), /the engine has quit/);
     }
     assert.throws(() => engine.send('uci'), /the engine has quit/);
