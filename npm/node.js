@@ -7,6 +7,15 @@ import { Engine } from './lib/engine.js';
 export { EngineLost } from './lib/engine.js';
 export { LEVELS } from './lib/levels.js';
 
+// Node 18 has no global CustomEvent, which the protocol class sends the engine's lines outside the protocol with
+// (its warnings); later versions have it, and it is left as it is.
+globalThis.CustomEvent ??= class CustomEvent extends Event {
+  constructor(type, options = {}) {
+    super(type, options);
+    this.detail = options.detail ?? null;
+  }
+};
+
 // Whether the engine can be fed through shared memory: always, under Node.
 export function sharedMemory() {
   return typeof SharedArrayBuffer === 'function';

@@ -114,12 +114,15 @@ describe('one engine', () => {
         }
       });
     });
+    // A line the engine does not know gets its warning, which comes back like any other line.
+    engine.send('nonsense');
     engine.send('isready');
     await ready;
     await engine.newGame();
     await engine.setHash(4);
     unsubscribe();
     assert.ok(lines.includes('readyok'));
+    assert.ok(lines.some((line) => line.startsWith('WARNING')), lines.join('\n'));
   });
 
   // Each bad call rejects with the fault named, and the engine answers the next search.
