@@ -10,8 +10,11 @@ import { ask, dismiss } from './dialog.js';
 import { attachViews } from './views.js';
 import { bindKeys } from './keys.js';
 import { bindForms, note } from './forms.js';
+import { createLoader } from './loading.js';
+import { bindShare, openLink } from './links.js';
 import { keepState } from './keep.js';
 import { attachInsight } from './insight.js';
+import { bindLevels } from './levelpick.js';
 import './serving.js';
 
 const $ = (id) => document.getElementById(id);
@@ -41,13 +44,17 @@ const moveList = new MoveList($('moves'), { onSelect: (ply) => ctrl.jump(ply) })
 const render = attachViews(ctrl, { board, moveList });
 const insight = attachInsight(ctrl, board, { bar: $('eval-bar-slot'), review: $('review-slot'), sound: $('sound') });
 bindKeys(ctrl, { tabs: $('modes'), tabFor: (mode) => $(`mode-${mode}`) });
-bindForms(ctrl);
+const loader = createLoader(ctrl);
+bindForms(ctrl, { loader, promote: (to) => board.promote(to) });
+bindShare(ctrl, { position: $('share-fen'), game: $('share-pgn') });
+const levels = bindLevels(ctrl, { select: $('level'), worth: $('level-worth'), message: $('play-message') });
 
 // ---- The buttons
 
 const chosen = () => ({
   human: document.querySelector('input[name="side"]:checked').value,
   controlValue: $('time-control').value,
+  level: levels.chosen(),
 });
 const buttons = {
   'mode-play': () => ctrl.setMode('play'),
@@ -109,12 +116,19 @@ const kept = keepState(ctrl, (text) => {
 if (kept) {
   document.querySelector(`input[name="side"][value="${ctrl.play.human}"]`).checked = true;
   $('time-control').value = ctrl.play.controlValue;
+  levels.choose(ctrl.play.level);
 }
 $('hash').value = String(engine.hash);
 const notice = $('serving-notice');
 notice.textContent = served.engine === 'reduced' ? served.message : '';
 notice.hidden = served.engine !== 'reduced';
 render();
+// A link to a position or a game opens it, now and whenever the address's hash changes.
+const openShared = () => openLink(loader, (what, reason) => {
+  note($('position-message'), `${what} refused: ${reason}`, 'refused');
+});
+openShared();
+addEventListener('hashchange', openShared);
 if (!reloading) ctrl.startEngine().then(() => {
   $('hash').value = String(engine.hash);
 });
