@@ -124,7 +124,7 @@ notice.textContent = served.engine === 'reduced' ? served.message : '';
 notice.hidden = served.engine !== 'reduced';
 render();
 // A link to a position or a game opens it, now and whenever the address's hash changes.
-const openShared = () => openLink(loader, (what, reason) => {
+const openShared = () => openLink({ fen: loader.setFen, pgn: loader.loadPgn }, (what, reason) => {
   note($('position-message'), `${what} refused: ${reason}`, 'refused');
 });
 openShared();

@@ -15,6 +15,9 @@ import {
 before(startBrowser);
 after(stopBrowser);
 
+// The suite's limit: a test's limit for each of its tests.
+const TESTS = 6;
+
 async function typeMove(page, text) {
   await page.fill('#move-input', text);
   await page.press('#move-input', 'Enter');
@@ -53,8 +56,8 @@ function catchCopies(page) {
 
 const announced = (page) => page.textContent('#announce');
 
-describe('the page\'s reach', { timeout: TEST_MS }, () => {
-  it('plays at the level chosen at New game, through the engine, no faster than the level thinks, and keeps it', async () => {
+describe('the page\'s reach', { timeout: TESTS * TEST_MS }, () => {
+  it('plays at the level chosen at New game, through the engine, no sooner than it thinks, and keeps it', async () => {
     const { page, errors, close } = await openPage();
     try {
       const lowest = levelOf(1);
@@ -167,7 +170,8 @@ describe('the page\'s reach', { timeout: TEST_MS }, () => {
         ['8/8/8/4k3/8/8/R7/4K3 w - - 99 80', 'Ra3', /Game over, fifty-move rule\. Draw, 1\/2-1\/2\.$/],
         // The position after 1.Nf3 comes a third time with White's fifth move.
         ['1. Nf3 Nf6 2. Ng5 Ng8 3. Nf3 Nf6 4. Ng5 Ng8', 'Nf3', /Game over, threefold repetition\. Draw, 1\/2-1\/2\.$/],
-        ['4k3/4p3/8/8/8/8/4P3/4K3 w - - 0 1', 'resign', /^Game over, White resigned\. Black wins, 0-1\.$/],
+        // A game can be resigned once it has begun.
+        ['1. e3 e6', 'resign', /^Game over, White resigned\. Black wins, 0-1\.$/],
         ['4k3/4p3/8/8/8/8/4P3/4K3 w - - 0 1', 'flag', /^Game over, White lost on time\. Black wins, 0-1\.$/],
       ];
       for (const [start, end, heard] of endings) {
@@ -195,11 +199,12 @@ describe('the page\'s reach', { timeout: TEST_MS }, () => {
     }
   });
 
-  it('keeps a screen reader\'s user on the keyboard: a promotion typed without its piece, the move list, the FEN', async () => {
+  it('keeps to the keyboard: a promotion typed without its piece, the move list, the FEN', async () => {
     const { page, errors, close } = await openPage();
     try {
       // "b8" and "b7b8" open the picker with the queen in focus: Escape keeps the text, a piece plays the move.
-      for (const [typed, key, played] of [['b8', 'Escape', null], ['b7b8', 'Enter', 'b7b8q'], ['b8', 'Enter', 'b7b8q']]) {
+      const promotions = [['b8', 'Escape', null], ['b7b8', 'Enter', 'b7b8q'], ['b8', 'Enter', 'b7b8q']];
+      for (const [typed, key, played] of promotions) {
         await position(page, '8/1P4k1/8/8/8/8/6K1/8 w - - 0 1');
         await yourMove(page);
         await typeMove(page, typed);
@@ -224,7 +229,8 @@ describe('the page\'s reach', { timeout: TEST_MS }, () => {
       const stops = [];
       for (let press = 0; press < 3; press++) {
         await page.keyboard.press('Tab');
-        stops.push(await page.evaluate(() => document.activeElement.closest('#moves') ? 'moves' : document.activeElement.id));
+        stops.push(await page.evaluate(() => (document.activeElement.closest('#moves') ? 'moves'
+          : document.activeElement.id)));
       }
       assert.equal(stops.filter((stop) => stop === 'moves').length, 1, `Tab stops: ${stops}`);
       await page.focus('#moves .current');
@@ -268,7 +274,8 @@ describe('the page\'s reach', { timeout: TEST_MS }, () => {
       const speed = await page.textContent('#analysis-nps');
       for (let root = 2; root <= 6; root++) {
         await page.waitForTimeout(100);
-        await page.evaluate((n) => window.report({ final: false, depth: 2, currmove: 'd2d4', currmovenumber: n }), root);
+        await page.evaluate((n) => window.report({ final: false, depth: 2, currmove: 'd2d4', currmovenumber: n }),
+          root);
       }
       assert.equal(await page.textContent('#analysis-nps'), speed, 'the speed stands between two counts');
       await page.evaluate(() => window.finish());
@@ -291,32 +298,42 @@ describe('the page\'s reach', { timeout: TEST_MS }, () => {
       const width = await page.evaluate(() => document.documentElement.scrollWidth);
       assert.ok(width <= LAPTOP.width, `nothing is wider than the screen (${width} px)`);
 
-      // 900 games of 60 plies or so, about 1 MB.
+      // 900 games, about 1 MB: a dozen random move texts of up to 200 plies, each under many headers.
       const draw = random(42);
-      const games = [];
-      for (let n = 1; n <= 900; n++) {
+      const lines = [];
+      for (let n = 0; n < 12; n++) {
         const chess = new Chess();
-        while (chess.history().length < 60 && !chess.isGameOver()) {
+        for (let ply = 0; ply < 200 && !chess.isGameOver(); ply++) {
           const legal = chess.moves();
           chess.move(legal[Math.floor(draw() * legal.length)]);
         }
-        for (const [name, value] of [['Event', 'Club'], ['White', `White ${n}`], ['Black', `Black ${n}`],
-          ['Date', `2020.01.${String((n % 28) + 1).padStart(2, '0')}`], ['Result', '*']]) chess.setHeader(name, value);
-        games.push(chess.pgn());
+        const pgn = chess.pgn();
+        lines.push(pgn.slice(pgn.indexOf('\n\n') + 2));
+      }
+      const games = [];
+      for (let n = 1; n <= 900; n++) {
+        const headers = [['Event', 'Club championship, spring'], ['Site', 'Clubhouse'], ['Round', String(n)],
+          ['White', `White ${n}`], ['Black', `Black ${n}`],
+          ['Date', `2020.01.${String((n % 28) + 1).padStart(2, '0')}`],
+          ['Result', '*']];
+        const tags = headers.map(([name, value]) => `[${name} "${value}"]`).join('\n');
+        games.push(`${tags}\n\n${lines[n % lines.length]}`);
       }
       const text = games.join('\n\n');
-      assert.ok(text.length > 1e6 * 0.8, `${text.length} characters`);
+      assert.ok(text.length > 1000000, `${text.length} characters`);
       await page.evaluate((pgn) => {
         document.getElementById('pgn').value = pgn;
       }, text);
       await page.click('#pgn-form button[type="submit"]');
       await page.waitForSelector('#pgn-games:not([hidden])', { timeout: STATE_MS });
       assert.equal(await page.locator('#pgn-game-list option').count(), 900);
-      assert.equal(await page.textContent('#pgn-game-list option:nth-child(450)'), '450. White 450 – Black 450, *, 2020.01.03');
+      assert.equal(await page.textContent('#pgn-game-list option:nth-child(450)'),
+        '450. White 450 – Black 450, *, 2020.01.03');
       await shot(page, 'pgn-games');
       await page.selectOption('#pgn-game-list', '449');
       await page.click('#pgn-game-load');
-      await page.waitForFunction(() => window.orlemTest.game.headers().White === 'White 450', null, { timeout: STATE_MS });
+      await page.waitForFunction(() => window.orlemTest.game.headers().White === 'White 450', null,
+        { timeout: STATE_MS });
       assert.equal(await page.isHidden('#pgn-games'), true);
       const chosen = new Chess();
       chosen.loadPgn(games[449]);
