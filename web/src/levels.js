@@ -155,6 +155,16 @@ function fromUci(move) {
   return { from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4] };
 }
 
+// What a match score against an opponent of known Elo says of a level: {elo} from the logistic curve, or, when the
+// level scored nothing or everything, {below} or {above}, the estimate had it scored half a point less or more.
+const ELO_SCALE = 400;
+export function estimateElo({ opponentElo, games, points }) {
+  const estimate = (share) => Math.round(opponentElo + ELO_SCALE * Math.log10(share / (1 - share)));
+  if (points <= 0) return { below: estimate(0.5 / games) };
+  if (points >= games) return { above: estimate(1 - 0.5 / games) };
+  return { elo: estimate(points / games) };
+}
+
 // One of the candidates ({move, value}), drawn with weight e^(-loss / spread) where loss is how far its value falls
 // short of the best one's.
 export function pick(candidates, spread, random) {

@@ -2,7 +2,7 @@
 // that makes a level's games replayable.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
-import { LEVELS, chooseMove, levelOf, moveBudget, pick, scoreValue } from '../src/levels.js';
+import { LEVELS, chooseMove, estimateElo, levelOf, moveBudget, pick, scoreValue } from '../src/levels.js';
 import { LevelEngine } from '../src/levelengine.js';
 import { seededRandom } from '../src/random.js';
 
@@ -176,6 +176,20 @@ describe('time for a move and scores', () => {
     // Weights 1, 1/e, 1/e of 1.7358 in all: 'a' up to 0.576, then 'b' up to 0.788, then 'c'.
     const drawn = [0, 0.57, 0.58, 0.78, 0.8, 0.999].map((number) => pick(candidates, 100, () => number).move);
     assert.deepEqual(drawn, ['a', 'a', 'b', 'b', 'c', 'c']);
+  });
+
+  it('estimates a level\'s Elo from its score, and only a bound from none or all of it', () => {
+    // [opponent, games, points, estimate]
+    const scores = [
+      [1500, 40, 20, { elo: 1500 }],
+      [1500, 40, 30, { elo: 1691 }],
+      [1500, 40, 14.5, { elo: 1402 }],
+      [1350, 40, 0, { below: 591 }],
+      [2100, 40, 40, { above: 2859 }],
+    ];
+    for (const [opponentElo, games, points, estimate] of scores) {
+      assert.deepEqual(estimateElo({ opponentElo, games, points }), estimate, `${points} of ${games} against ${opponentElo}`);
+    }
   });
 
   it('replays the same numbers from a seed, and others from another seed', () => {
