@@ -1,19 +1,17 @@
 // The choice of Orlem's level for the next new game: the eight levels of levels.js, each with what it was measured
 // to be worth, read from there (so the page shows the figures the measurement wrote, and no copy of them).
-import { HIGHEST_LEVEL, LEVELS, levelOf } from './levels.js';
+import { HIGHEST_LEVEL, LEVELS, estimateElo, levelOf } from './levels.js';
 import { note } from './forms.js';
 
-// What a level is worth in words. entry: a level of LEVELS; its `measured` ({elo, games, below}) is what the
-// matches against Stockfish's Elo-limited play found (`below`: the level scored too little to place it, elo is a
-// bound).
+// What a level is worth in words. entry: a level of LEVELS; its `measured` ({opponentElo, games, points}) is the
+// match it played against Stockfish's Elo-limited play, which estimateElo turns into an Elo or a bound.
 export function worthText(entry) {
   const label = `Level ${entry.level}, ${entry.name}`;
   const measured = entry.measured;
   if (!measured) return `${label}: not measured yet.`;
-  const games = `${measured.games} games`;
-  return measured.below
-    ? `${label}: below about ${measured.elo} against Stockfish's Elo-limited levels (${games}).`
-    : `${label}: about ${measured.elo} against Stockfish's Elo-limited levels (${games}).`;
+  const { elo, below, above } = estimateElo(measured);
+  const worth = elo !== undefined ? `about ${elo}` : below !== undefined ? `below about ${below}` : `above about ${above}`;
+  return `${label}: ${worth} against Stockfish's Elo-limited levels (${measured.games} games).`;
 }
 
 // select: the level's <select>; worth: where its worth is written; message: where a choice that waits for the next
