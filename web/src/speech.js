@@ -1,5 +1,7 @@
-// A move in words, for the live region that screen readers read: "Orlem played knight to f3", "You played pawn
-// takes d5, check".
+// A move and the end of a game in words, for the live region that screen readers read: "Orlem played knight to
+// f3", "You played pawn takes d5, check", "Game over, stalemate. Draw, 1/2-1/2.".
+import { COLOUR_WORDS } from './game.js';
+
 const PIECE_WORDS = { p: 'pawn', n: 'knight', b: 'bishop', r: 'rook', q: 'queen', k: 'king' };
 
 // who: the player's name as the sentence begins ("Orlem", "You", "White"). move: a chess.js move.
@@ -18,13 +20,11 @@ export function moveInWords(who, move) {
   return `${who} played ${words}`;
 }
 
-const COLOURS = { w: 'White', b: 'Black' };
-
 // How a game ended, for the live region: "Game over, checkmate. White wins, 1-0." result: a game's result
 // ({score, winner, reason}).
 export function endingInWords(result) {
   if (result.score === '*') return `Game over: ${result.reason}.`;
-  const outcome = result.winner ? `${COLOURS[result.winner]} wins` : 'Draw';
+  const outcome = result.winner ? `${COLOUR_WORDS[result.winner]} wins` : 'Draw';
   return `Game over, ${result.reason}. ${outcome}, ${result.score}.`;
 }
 
