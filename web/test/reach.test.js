@@ -239,12 +239,17 @@ describe('the page\'s reach', { timeout: TESTS * TEST_MS }, () => {
         assert.equal(await page.evaluate(() => document.activeElement.dataset.ply), String(ply), key);
       }
 
-      // Enter in the FEN field sets the position and keeps the focus there, also after the page's question.
-      await page.fill('#fen', '4k3/8/8/8/8/8/4P3/4K3 w - - 0 1');
-      await page.press('#fen', 'Enter');
-      await answer(page, true);
-      await page.waitForFunction(() => window.orlemTest.game.fen().startsWith('4k3/'), null, { timeout: STATE_MS });
-      assert.equal(await page.evaluate(() => document.activeElement.id), 'fen');
+      // Enter in the FEN field sets the position and keeps the focus there, after the page's question (the game in
+      // progress) or without one.
+      const fens = [['4k3/8/8/8/8/8/4P3/4K3 w - - 0 1', true], ['4k3/8/8/8/8/8/3P4/4K3 w - - 0 1', false]];
+      for (const [fen, asked] of fens) {
+        await page.fill('#fen', fen);
+        await page.press('#fen', 'Enter');
+        if (asked) await answer(page, true);
+        await page.waitForFunction((wanted) => window.orlemTest.game.fen() === wanted, fen, { timeout: STATE_MS });
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'fen', fen);
+        assert.equal(await page.inputValue('#fen'), fen);
+      }
       assert.deepEqual(errors, []);
     } finally {
       await close();
