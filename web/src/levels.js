@@ -26,16 +26,18 @@ const MIN_BUDGET_MS = 5;
 
 // The levels. scan: the limit of each legal move's reply search; spread: centipawns of loss that cut a move's weight
 // by e against the best move's (smaller is stronger); search: one search's limit; thinkMs: the least time a level
-// should seem to think before it moves on a page, so that no level answers instantly (not applied here).
+// should seem to think before it moves on a page, so that no level answers instantly (not applied here); measured:
+// its match against Stockfish 15.1's Elo-limited play (UCI_Elo opponentElo, clocks in seconds), for estimateElo.
+const measured = (opponentElo, points, clock) => Object.freeze({ opponentElo, games: 40, points, clock });
 export const LEVELS = Object.freeze([
-  { level: 1, name: 'Beginner', scan: { depth: 1 }, spread: 300, thinkMs: 900 },
-  { level: 2, name: 'Novice', scan: { depth: 1 }, spread: 150, thinkMs: 900 },
-  { level: 3, name: 'Casual', scan: { depth: 2 }, spread: 75, thinkMs: 800 },
-  { level: 4, name: 'Club player', scan: { depth: 3 }, spread: 35, thinkMs: 700 },
-  { level: 5, name: 'Strong club player', scan: { nodes: 2000 }, spread: 18, thinkMs: 600 },
-  { level: 6, name: 'Expert', scan: { nodes: 8000 }, spread: 8, thinkMs: 500 },
-  { level: 7, name: 'Master', search: { nodes: 200000 }, thinkMs: 400 },
-  { level: 8, name: 'Full strength', full: true, thinkMs: 300 },
+  { level: 1, scan: { depth: 1 }, spread: 300, thinkMs: 900, measured: measured(1350, 0, '10+0.1') },
+  { level: 2, scan: { depth: 1 }, spread: 150, thinkMs: 900, measured: measured(1350, 0, '10+0.1') },
+  { level: 3, scan: { depth: 2 }, spread: 75, thinkMs: 800, measured: measured(1350, 2, '10+0.1') },
+  { level: 4, scan: { depth: 3 }, spread: 35, thinkMs: 700, measured: measured(1350, 3.5, '10+0.1') },
+  { level: 5, scan: { nodes: 2000 }, spread: 18, thinkMs: 600, measured: measured(1500, 14.5, '10+0.1') },
+  { level: 6, scan: { nodes: 8000 }, spread: 8, thinkMs: 500, measured: measured(1650, 11.5, '10+0.1') },
+  { level: 7, search: { nodes: 200000 }, thinkMs: 400, measured: measured(1800, 22, '10+0.1') },
+  { level: 8, full: true, thinkMs: 300, measured: measured(1800, 27, '5+0.05') },
 ].map(Object.freeze));
 
 export const LOWEST_LEVEL = LEVELS[0].level;
