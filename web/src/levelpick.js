@@ -6,12 +6,13 @@ import { note } from './forms.js';
 // What a level is worth in words. entry: a level of LEVELS; its `measured` ({opponentElo, games, points}) is the
 // match it played against Stockfish's Elo-limited play, which estimateElo turns into an Elo or a bound.
 export function worthText(entry) {
-  const label = `Level ${entry.level}, ${entry.name}`;
+  const label = `Level ${entry.level}`;
   const measured = entry.measured;
   if (!measured) return `${label}: not measured yet.`;
   const { elo, below, above } = estimateElo(measured);
   const worth = elo !== undefined ? `about ${elo}` : below !== undefined ? `below about ${below}` : `above about ${above}`;
-  return `${label}: ${worth} against Stockfish's Elo-limited levels (${measured.games} games).`;
+  const match = `${measured.points} points in ${measured.games} games against its ${measured.opponentElo}`;
+  return `${label}: ${worth} against Stockfish's Elo-limited levels (${match}).`;
 }
 
 // select: the level's <select>; worth: where its worth is written; message: where a choice that waits for the next
@@ -20,7 +21,7 @@ export function bindLevels(ctrl, { select, worth, message }) {
   select.replaceChildren(...LEVELS.map((entry) => {
     const option = document.createElement('option');
     option.value = String(entry.level);
-    option.textContent = `${entry.level} · ${entry.name}`;
+    option.textContent = entry.full ? `${entry.level} · full strength` : String(entry.level);
     return option;
   }));
   const chosen = () => levelOf(select.value).level;

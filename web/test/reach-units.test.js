@@ -83,11 +83,11 @@ describe('a level\'s move through the engine\'s owner', () => {
 
   it('names what a level is worth from its measured match, or that it is not measured', () => {
     const entry = levelOf(3);
-    assert.equal(worthText({ ...entry, measured: undefined }), `Level 3, ${entry.name}: not measured yet.`);
+    assert.equal(worthText({ ...entry, measured: undefined }), 'Level 3: not measured yet.');
     assert.equal(worthText({ ...entry, measured: { opponentElo: 1500, games: 40, points: 20 } }),
-      `Level 3, ${entry.name}: about 1500 against Stockfish's Elo-limited levels (40 games).`);
+      'Level 3: about 1500 against Stockfish\'s Elo-limited levels (20 points in 40 games against its 1500).');
     assert.match(worthText({ ...entry, measured: { opponentElo: 1350, games: 40, points: 0 } }),
-      /: below about \d+ against Stockfish's Elo-limited levels \(40 games\)\.$/);
+      /^Level 3: below about \d+ against Stockfish's Elo-limited levels \(0 points in 40 games against its 1350\)\.$/);
   });
 });
 
