@@ -25,11 +25,22 @@ set(web_link_options
 # put before the output and outside it, gives it both.
 set(web_node_runtime "${CMAKE_SOURCE_DIR}/web/engine/node-runtime.js")
 
-set_target_properties(orlem PROPERTIES OUTPUT_NAME orlem-engine)
-target_link_options(orlem PRIVATE ${web_link_options}
-  -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=OrlemEngine -sENVIRONMENT=web,worker,node
-  "SHELL:--extern-pre-js ${web_node_runtime}")
-set_property(TARGET orlem APPEND PROPERTY LINK_DEPENDS "${web_node_runtime}")
+# An engine for a worker: the program target, written as output_name.js, a factory module. Options after
+# OPTIONS are its own link options; the scripts after PRE_JS go before its code, inside the module.
+function(orlem_web_engine target output_name)
+  cmake_parse_arguments(PARSE_ARGV 2 engine "" "" "OPTIONS;PRE_JS")
+  set(pre_js "")
+  foreach(script IN LISTS engine_PRE_JS)
+    list(APPEND pre_js "SHELL:--pre-js ${script}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output_name})
+  target_link_options(${target} PRIVATE ${web_link_options}
+    -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=OrlemEngine -sENVIRONMENT=web,worker,node
+    ${engine_OPTIONS} ${pre_js} "SHELL:--extern-pre-js ${web_node_runtime}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${engine_PRE_JS} "${web_node_runtime}")
+endfunction()
+
+orlem_web_engine(orlem orlem-engine)
 foreach(tool ${tool_sources})
   get_filename_component(tool ${tool} NAME_WE)
   target_link_options(orlem-${tool} PRIVATE ${web_link_options} -sENVIRONMENT=node
@@ -58,9 +69,7 @@ file(WRITE "${CMAKE_BINARY_DIR}/orlem-version.js" "export const VERSION = '${PRO
 # the end-to-end test program of a native tree, that same program driving this engine through its command.
 find_program(ORLEM_NODE node REQUIRED)
 set(ORLEM_E2E_TESTS "" CACHE FILEPATH "A native tree's test_e2e, to run against the WebAssembly engine")
-file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/orlem-bench"
-     CONTENT "#!/bin/sh\nexec \"${ORLEM_NODE}\" \"${CMAKE_BINARY_DIR}/orlem-bench.js\" \"$@\"\n"
-     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+orlem_wrapper("${CMAKE_BINARY_DIR}/orlem-bench" "${ORLEM_NODE}" orlem-bench)
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   add_test(NAME bench_signature COMMAND "${CMAKE_SOURCE_DIR}/scripts/bench-check" 9 "${CMAKE_BINARY_DIR}/orlem-bench")
 endif()
@@ -76,13 +85,7 @@ endif()
 # empty input suspends it until the page posts the next lines (Asyncify, web/engine/message-input.js). Only the
 # command loop's read can suspend; the search looks at its input without reading an empty one, so it is left
 # uninstrumented and runs at the full engine's speed.
-add_executable(orlem-reduced src/main.cpp)
-target_link_libraries(orlem-reduced PRIVATE orlem_cli orlem_uci)
-target_compile_definitions(orlem-reduced PRIVATE ORLEM_VERSION="${PROJECT_VERSION}")
-set_target_properties(orlem-reduced PROPERTIES OUTPUT_NAME orlem-engine-reduced)
-target_link_options(orlem-reduced PRIVATE ${web_link_options}
-  -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=OrlemEngine -sENVIRONMENT=web,worker,node
-  -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['Host_Read']" -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_REMOVE=['Poll_Input*']"
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/engine/message-input.js" "SHELL:--extern-pre-js ${web_node_runtime}")
-set_property(TARGET orlem-reduced APPEND PROPERTY LINK_DEPENDS
-  "${CMAKE_SOURCE_DIR}/web/engine/message-input.js" "${web_node_runtime}")
+orlem_engine(orlem-reduced)
+orlem_web_engine(orlem-reduced orlem-engine-reduced
+  OPTIONS -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['Host_Read']" -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_REMOVE=['Poll_Input*']"
+  PRE_JS "${CMAKE_SOURCE_DIR}/web/engine/message-input.js")

@@ -16,7 +16,7 @@
 #include "makemove/zobrist.h"
 #include "outside/input.h"
 #include "search/begin.h"
-#include "search/repetition.h"
+#include "search/state.h"
 
 // Engine output is noise to the fuzzer; standard input comes from /dev/null, so a search that polls it by
 // mistake meets end of input at once and the next check reports it instead of consuming the fuzzer's input.

@@ -80,7 +80,7 @@ template <Colour Us> void Check_Moves(Board* b) {
 template <Colour Us> void Check_Search(Board* b, int depth) {
     const Board before = *b;
     game_keys[0] = b->hash_key;
-    Iterative_Deepening(b, 255, 0, -1, -1, 0, 0, -1, static_cast<uint8_t>(depth), SEARCH_NODES);
+    Iterative_Deepening(b, {.depth = static_cast<uint8_t>(depth), .nodes = SEARCH_NODES});
     Require(Same_Position(*b, before), "search left the board changed");
     Require_Input_Untouched();
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // The files of the page's bundle, read from manifest.json: each URL path (a path ending in "/" is a folder) and the
-// file it is made from. The development server serves them from there, scripts/package-web copies them into the
-// bundle, and the WebAssembly build copies the engine's own pieces by the same list.
+// file it is made from. The development server serves them from there, packaging/build.js copies them into the
+// bundle (for scripts/package-web), and the WebAssembly build copies the engine's own pieces by the same list.
 //
 //   node manifest.js BUILD_DIR      prints "URL_PATH<TAB>SOURCE" a line, for the packager
 import fs from 'node:fs';

@@ -12,6 +12,7 @@ import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { bundleFiles } from './manifest.js';
+import { ensureIndex } from './openings/build.js';
 
 const WEB_DIR = path.dirname(fileURLToPath(import.meta.url));
 
@@ -38,9 +39,13 @@ const MIME_TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
+// Precompressed copies, by preference: the encoding as the browser names it -> the copy's extension.
+const PRECOMPRESSED = { br: '.br', gzip: '.gz' };
+
 // The bundle's files as the manifest names them, served where the bundle has them, so that the page's import map
-// holds for both.
+// holds for both. The index of opening names is made from its data first, as the bundle's packager makes it.
 export function developmentRoutes(buildDir) {
+  ensureIndex();
   return bundleFiles(buildDir);
 }
 
@@ -72,7 +77,9 @@ export function resolve(routes, urlPath) {
   return path.join(routes[folder], rest);
 }
 
-function createServer(routes) {
+// cacheSeconds: how long a browser may keep a file without asking again; by default it asks each time (0).
+function createServer(routes, cacheSeconds = 0) {
+  const caching = cacheSeconds > 0 ? `max-age=${cacheSeconds}` : 'no-cache';
   return http.createServer((request, response) => {
     const send = (status, headers, body) => {
       response.writeHead(status, { ...ISOLATION_HEADERS, 'Cache-Control': 'no-cache', ...headers });
@@ -93,17 +100,24 @@ function createServer(routes) {
         return;
       }
       const type = MIME_TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream';
+      // A precompressed copy beside the file (the bundle has them) is sent to a browser that takes it.
+      const accepted = String(request.headers['accept-encoding'] || '');
+      const encoding = Object.keys(PRECOMPRESSED)
+        .find((name) => accepted.includes(name) && fs.existsSync(`${file}${PRECOMPRESSED[name]}`));
+      const body = encoding ? `${file}${PRECOMPRESSED[encoding]}` : file;
       response.writeHead(200, {
         ...ISOLATION_HEADERS,
-        'Cache-Control': 'no-cache',
+        'Cache-Control': caching,
         'Content-Type': type,
-        'Content-Length': stats.size,
+        'Content-Length': encoding ? fs.statSync(body).size : stats.size,
+        Vary: 'Accept-Encoding',
+        ...(encoding ? { 'Content-Encoding': encoding } : {}),
       });
       if (request.method === 'HEAD') {
         response.end();
         return;
       }
-      fs.createReadStream(file).pipe(response);
+      fs.createReadStream(body).pipe(response);
     });
   });
 }
@@ -128,9 +142,9 @@ function listen(server, port) {
 }
 
 // Starts a server: either the development layout (buildDir) or one static folder (staticDir).
-export function start({ port = DEFAULT_PORT, buildDir, staticDir } = {}) {
+export function start({ port = DEFAULT_PORT, buildDir, staticDir, cacheSeconds } = {}) {
   const routes = staticDir ? staticRoutes(path.resolve(staticDir)) : developmentRoutes(path.resolve(buildDir));
-  return listen(createServer(routes), port);
+  return listen(createServer(routes, cacheSeconds), port);
 }
 
 export function defaultBuildDir() {

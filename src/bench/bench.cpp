@@ -9,8 +9,7 @@
 #include "hash/table.h"
 #include "outside/output.h"
 #include "search/begin.h"
-#include "search/limits.h"
-#include "search/search.h"
+#include "search/state.h"
 #include "uci/go.h"
 #include "uci/position.h"
 

@@ -31,7 +31,7 @@ struct Board {
     uint16_t value_black_material;
     uint64_t saved_targets;
     // Derived from the piece sets and kept beside them: white's bishop and knight placement less black's
-    // (eval/minor_placement.h). Whatever writes a piece set keeps it in step.
+    // (minor_placement.h, in this folder). Whatever writes a piece set keeps it in step.
     int16_t minor_placement;
 };
 

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
+#include "movegen/line.h"
 #include "movegen/move.h"
 #include "search/outside.h"
-#include "search/pv.h"
 
 // The last root report's score and depth, for the life of the process: the next search's first report is
 // compared with the previous search's last.

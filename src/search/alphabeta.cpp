@@ -12,8 +12,7 @@
 #include "search/pv.h"
 #include "search/repetition.h"
 #include "search/search.h"
-
-uint64_t positions_visited = 0;
+#include "search/state.h"
 
 namespace {
 
@@ -38,9 +37,9 @@ bool Futile(const Board* b, Window w, int remaining, int32_t* score) {
 }
 
 // A stopped search returns made-up scores: they never reach the table.
-void Store(const Search_Control* control, uint64_t key, const Move_List* list, uint8_t index, int32_t score,
-           uint8_t flag, uint8_t depth, uint8_t ply) {
-    if (control->stop == 0) Hash_Store(key, list, index, score, flag, depth, ply);
+void Store(uint64_t key, const Move_List* list, uint8_t index, int32_t score, uint8_t flag, uint8_t depth,
+           uint8_t ply) {
+    if (search_control.stop == 0) Hash_Store(key, list, index, score, flag, depth, ply);
 }
 
 // On a sketched board: the check tests and the static score are those of the move made in full.
@@ -64,11 +63,11 @@ bool Sketch_Agrees(Board* b, const Move_List* list, uint8_t i) {
 // itself, through the steps its own node would take, and makes the move in full only when the child's stand pat
 // does not end it at once. Returns the child's score with the sketch erased.
 template <Colour Us>
-int32_t Horizon_Child(Search_Control* control, Board* b, Window w, const Move_List* list, uint8_t i, uint8_t ply) {
+int32_t Horizon_Child(Board* b, Window w, const Move_List* list, uint8_t i, uint8_t ply) {
     using Reply = Side_Window<Opposite(Us)>;
     const Move m = list->move[i];
     bool entered = false;
-    if (control->stop == 0) {
+    if (search_control.stop == 0) {
         Horizon_Poll();
         entered = Enter_Quiescence();
     }
@@ -85,8 +84,8 @@ int32_t Horizon_Child(Search_Control* control, Board* b, Window w, const Move_Li
 
 // Written for principal-variation nodes and for the others apart, as the quiescence search is.
 template <Colour Us, bool Pv>
-int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply,
-                    int32_t last_move_kind, uint8_t in_check, uint8_t no_null) {
+int32_t Search_Node(Board* b, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply, int32_t last_move_kind,
+                    uint8_t in_check, uint8_t no_null) {
     // The bounds come as two scores rather than one packed pair: every call would otherwise pack them.
     Window w{alpha, beta};
     using Mover = Side_Window<Us>;
@@ -96,7 +95,7 @@ int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t be
     // 1-2. Entry: the key to restore after each move, and the stop flag.
     const uint64_t key = b->hash_key;
     int32_t best = Mover::worst;
-    if (control->stop == 1) return 0;
+    if (search_control.stop == 1) return 0;
 
     // 3. Horizon, also where the per-ply tables end.
     if (ply >= depth || ply >= MAX_PLY) return Leaf_Poll<Us>(b, w.alpha, w.beta, ply, Pv);
@@ -125,7 +124,7 @@ int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t be
 
     // 6. Null move; the test decides by itself whether it applies.
     const int32_t null_score =
-        Null_Move<Us>(control, b, w, depth, ply, last_move_kind, Pv, in_check, no_null, key);
+        Null_Move<Us>(b, w, depth, ply, last_move_kind, Pv, in_check, no_null, key);
     if (null_score != NO_RESULT) return null_score;
 
     // 7. Generate and order: captures by value, the killers, then the stored move first of all. The quiet moves
@@ -171,14 +170,14 @@ int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t be
                 Erase_Sketch<Us>(b, m);
                 continue;
             }
-            ++control->nodes;
+            ++search_control.nodes;
             assert(Gives_Check<Us>(checks, b, m) == King_In_Check<Them>(b));
             if (Gives_Check<Us>(checks, b, m)) {
                 // A checking move is extended, so its child searches on: the move is made in full.
                 Erase_Sketch<Us>(b, m);
                 Make_Move<Us>(b, &undo, &list, i);
             } else {
-                s = Horizon_Child<Us>(control, b, Mover::Null_Window(near_bound), &list, i, ply);
+                s = Horizon_Child<Us>(b, Mover::Null_Window(near_bound), &list, i, ply);
                 made = false;
             }
         } else {
@@ -187,7 +186,7 @@ int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t be
                 Unmake_Move<Us>(b, &undo, &list, i);
                 continue;
             }
-            ++control->nodes;
+            ++search_control.nodes;
         }
         any_legal = true;
         if (made) {
@@ -202,21 +201,21 @@ int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t be
             const Window null_window = Mover::Null_Window(near_bound);
             if constexpr (Pv) {
                 if (i == 0) {
-                    s = Search<Them>(control, b, w, child_depth, ply + 1, kind, 1, gives_check, no_null);
+                    s = Search<Them>(b, w, child_depth, ply + 1, kind, 1, gives_check, no_null);
                 } else {
-                    s = Search<Them>(control, b, null_window, child_depth, ply + 1, kind, 0, gives_check, no_null);
+                    s = Search<Them>(b, null_window, child_depth, ply + 1, kind, 0, gives_check, no_null);
                     if (Mover::Better(s, near_bound))
-                        s = Search<Them>(control, b, w, child_depth, ply + 1, kind, 1, gives_check, no_null);
+                        s = Search<Them>(b, w, child_depth, ply + 1, kind, 1, gives_check, no_null);
                 }
             } else {
                 // Late quiet moves are first tried one ply shallower.
                 const bool late = i > list.capture_count + LMR_SPARED_AFTER_CAPTURES;
                 if (late && !gives_check && !in_check && child_depth - ply >= LMR_MIN_REMAINING)
-                    s = Search<Them>(control, b, null_window, child_depth - 1, ply + 1, kind, 0, 0, no_null);
+                    s = Search<Them>(b, null_window, child_depth - 1, ply + 1, kind, 0, 0, no_null);
                 else
                     s = near_bound + Mover::dir;
                 if (Mover::Better(s, near_bound))
-                    s = Search<Them>(control, b, null_window, child_depth, ply + 1, kind, 0, gives_check, no_null);
+                    s = Search<Them>(b, null_window, child_depth, ply + 1, kind, 0, gives_check, no_null);
             }
             Unmake_Move<Us>(b, &undo, &list, i);
             b->hash_key = key;
@@ -230,7 +229,7 @@ int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t be
         }
         if (Mover::Reaches(s, Mover::Far(w))) {
             if (kind != KIND_CAPTURE) Killer_Update(&list, i, ply);
-            Store(control, key, &list, i, s, HASH_CUTOFF, depth, ply);
+            Store(key, &list, i, s, HASH_CUTOFF, depth, ply);
             return s;
         }
         near_bound = s;
@@ -250,30 +249,30 @@ int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t be
     // 10. Some move landed inside the window.
     if (bound_moved) {
         if constexpr (Pv) PV_Restore(&line);
-        Store(control, key, &list, bound_index, near_bound, HASH_EXACT, depth, ply);
+        Store(key, &list, bound_index, near_bound, HASH_EXACT, depth, ply);
         return best;
     }
     // 11. Every move failed low.
-    Store(control, key, &list, best_index, best, HASH_FAILED, depth, ply);
+    Store(key, &list, best_index, best, HASH_FAILED, depth, ply);
     return best;
 }
 
 // The form for the node's kind.
 template <Colour Us>
-int32_t Search_Node(Search_Control* control, Board* b, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply,
-                    int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
-    if (pv_node) return Search_Node<Us, true>(control, b, alpha, beta, depth, ply, last_move_kind, in_check, no_null);
-    return Search_Node<Us, false>(control, b, alpha, beta, depth, ply, last_move_kind, in_check, no_null);
+int32_t Search_Node(Board* b, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply, int32_t last_move_kind,
+                    uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
+    if (pv_node) return Search_Node<Us, true>(b, alpha, beta, depth, ply, last_move_kind, in_check, no_null);
+    return Search_Node<Us, false>(b, alpha, beta, depth, ply, last_move_kind, in_check, no_null);
 }
 
 }  // namespace
 
-int32_t Search_White(Search_Control* control, Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth,
-                     uint8_t ply, int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
-    return Search_Node<WHITE>(control, bitboard, alpha, beta, depth, ply, last_move_kind, pv_node, in_check, no_null);
+int32_t Search_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply, int32_t last_move_kind,
+                     uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
+    return Search_Node<WHITE>(bitboard, alpha, beta, depth, ply, last_move_kind, pv_node, in_check, no_null);
 }
 
-int32_t Search_Black(Search_Control* control, Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth,
-                     uint8_t ply, int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
-    return Search_Node<BLACK>(control, bitboard, alpha, beta, depth, ply, last_move_kind, pv_node, in_check, no_null);
+int32_t Search_Black(Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply, int32_t last_move_kind,
+                     uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
+    return Search_Node<BLACK>(bitboard, alpha, beta, depth, ply, last_move_kind, pv_node, in_check, no_null);
 }

@@ -6,9 +6,7 @@
 #include "hash/table.h"
 #include "makemove/zobrist.h"
 #include "search/control.h"
-#include "search/driver.h"
-#include "search/ordering.h"
-#include "search/repetition.h"
+#include "search/state.h"
 
 namespace {
 

@@ -19,12 +19,12 @@ template <Colour Us> int32_t Leaf_Poll(Board* b, int32_t alpha, int32_t beta, ui
 #include "search/search.h"
 
 template <Colour Us>
-int32_t Search(Search_Control* control, Board* b, Window w, uint8_t depth, uint8_t ply, int32_t last_move_kind,
-               uint8_t pv_node, uint8_t in_check, uint8_t no_null) {
+int32_t Search(Board* b, Window w, uint8_t depth, uint8_t ply, int32_t last_move_kind, uint8_t pv_node,
+               uint8_t in_check, uint8_t no_null) {
     if constexpr (Us == WHITE)
-        return Search_White(control, b, w.alpha, w.beta, depth, ply, last_move_kind, pv_node, in_check, no_null);
+        return Search_White(b, w.alpha, w.beta, depth, ply, last_move_kind, pv_node, in_check, no_null);
     else
-        return Search_Black(control, b, w.alpha, w.beta, depth, ply, last_move_kind, pv_node, in_check, no_null);
+        return Search_Black(b, w.alpha, w.beta, depth, ply, last_move_kind, pv_node, in_check, no_null);
 }
 template <Colour Us> int32_t Quiescence(Board* b, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node) {
     if constexpr (Us == WHITE) return Quiescence_White(b, alpha, beta, ply, pv_node);
@@ -36,12 +36,10 @@ int32_t Quiescence_From(Board* b, Window w, uint8_t ply, uint8_t pv_node, int32_
     else return Quiescence_From_Black(b, w.alpha, w.beta, ply, pv_node, stand_pat);
 }
 template <Colour Us>
-int32_t Null_Move(Search_Control* control, Board* b, Window w, uint8_t depth, uint8_t ply, int32_t last_move_kind,
-                  uint8_t pv_node, uint8_t in_check, uint8_t no_null, uint64_t node_key) {
+int32_t Null_Move(Board* b, Window w, uint8_t depth, uint8_t ply, int32_t last_move_kind, uint8_t pv_node,
+                  uint8_t in_check, uint8_t no_null, uint64_t node_key) {
     if constexpr (Us == WHITE)
-        return Null_Move_White(control, b, w.alpha, w.beta, depth, ply, last_move_kind, pv_node, in_check, no_null,
-                               node_key);
+        return Null_Move_White(b, w.alpha, w.beta, depth, ply, last_move_kind, pv_node, in_check, no_null, node_key);
     else
-        return Null_Move_Black(control, b, w.alpha, w.beta, depth, ply, last_move_kind, pv_node, in_check, no_null,
-                               node_key);
+        return Null_Move_Black(b, w.alpha, w.beta, depth, ply, last_move_kind, pv_node, in_check, no_null, node_key);
 }

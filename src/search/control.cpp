@@ -1,13 +1,7 @@
-// State shared by the driver, the root search, the search core and the input poll during one search.
+// The search's clock.
 #include "search/control.h"
 
 #include <chrono>
-
-Search_Control search_control;
-uint64_t root_nodes;
-int32_t iteration_start;
-uint8_t best_from;
-uint8_t best_to;
 
 namespace {
 

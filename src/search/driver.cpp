@@ -3,12 +3,14 @@
 #include "makemove/zobrist.h"
 #include "search/begin.h"
 #include "search/colour_calls.h"
+#include "search/control.h"
 #include "search/driver.h"
 #include "search/input_poll.h"
 #include "search/limits.h"
 #include "search/outside.h"
 #include "search/pv.h"
 #include "search/repetition.h"
+#include "search/state.h"
 
 namespace {
 
@@ -100,21 +102,10 @@ void Deepen(Board* b, const Search_Limits& limits) {
 
 }  // namespace
 
-void Iterative_Deepening(Board* bitboard, uint8_t movestogo, uint8_t infinite, double wtime, double btime,
-                         double winc, double binc, double movetime, uint8_t depth, uint64_t node_limit) {
+void Iterative_Deepening(Board* bitboard, const Go_Parameters& go) {
     // 1. Limits.
-    Go_Parameters go;
-    go.movestogo = movestogo;
-    go.infinite = infinite;
-    go.wtime = wtime;
-    go.btime = btime;
-    go.winc = winc;
-    go.binc = binc;
-    go.movetime = movetime;
-    go.depth = depth;
-    go.nodes = node_limit;
     const Search_Limits limits = Compute_Limits(go, bitboard->colour_move, game_key_count);
-    Begin_Search(bitboard, limits, node_limit);
+    Begin_Search(bitboard, limits, go.nodes);
 
     // Without both kings there is no game to search.
     if (!Both_Kings_Present(bitboard)) {

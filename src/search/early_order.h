@@ -11,6 +11,7 @@
 #include "makemove/colour_moves.h"
 #include "movegen/bits.h"
 #include "search/ordering.h"
+#include "search/state.h"
 
 // What the list holds so far: the stored move alone, then the early moves, then everything.
 enum class Order_Stage : uint8_t { Hash, Early, Full };

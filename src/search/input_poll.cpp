@@ -2,9 +2,8 @@
 #include "search/input_poll.h"
 
 #include "search/colour_calls.h"
-#include "search/control.h"
-#include "search/limits.h"
 #include "search/outside.h"
+#include "search/state.h"
 
 namespace {
 

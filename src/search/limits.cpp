@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "search/control.h"
-#include "search/driver.h"
-
-Search_Guard search_guard;
+#include "search/state.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
-// How the parameters of a "go" become the limits of the search, and the state that enforces them.
+// How the parameters of a "go" become the limits of the search, and the checks that enforce them.
 #pragma once
 
 #include <cstdint>
+
+#include "search/state.h"
 
 // The parameters as the "go" line gives them; 255 and -1 mark absent values.
 struct Go_Parameters {
@@ -24,19 +26,6 @@ struct Search_Limits {
 };
 
 Search_Limits Compute_Limits(const Go_Parameters& go, uint8_t colour_move, uint16_t game_key_count);
-
-// Watches the limits that the input poll does not: the clock from the "go" and the node budget.
-struct Search_Guard {
-    int32_t go_start;          // clock reading when the "go" arrived
-    uint64_t node_limit;       // 0: none
-    uint64_t nodes_before;     // nodes of the iterations already finished
-    bool open_ended;
-    bool first_iteration_done; // until then the clock waits for the first root move to be searched
-    uint16_t leaf_count;       // horizon and quiescence positions since the last check
-};
-
-// Per go: set by Begin_Search; nodes_before grows with every finished iteration.
-extern Search_Guard search_guard;
 
 // Raises the stop flag once the hard time limit or the node budget has passed.
 void Check_Search_Limits();

@@ -1,8 +1,7 @@
 // Move ordering: capture scores, killer moves and the hash move.
 #include "search/ordering.h"
 
-Move killer_1[MAX_PLY + 1];
-Move killer_2[MAX_PLY + 1];
+#include "search/state.h"
 
 namespace {
 

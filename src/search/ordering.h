@@ -4,11 +4,6 @@
 #include <cstdint>
 
 #include "movegen/move.h"
-#include "search/control.h"
-
-// Per iteration: cleared by Begin_Iteration; indexed by ply.
-extern Move killer_1[MAX_PLY + 1];
-extern Move killer_2[MAX_PLY + 1];
 
 // One pass of the capture sort: every capture after position i is compared with the one standing at i, and
 // the two change places when the later one scores more. After the passes for 0 to i-1, the pass for i puts at

@@ -1,13 +1,15 @@
 // Everything the search uses from outside itself, and nothing more: a look at the input during the search, the
 // wait for "stop" before an open-ended search answers, and the lines it writes. The front end implements it
 // (src/outside: input.cpp, poll.cpp, output.cpp, replies.cpp, the library orlem_outside below the search),
-// so the search links to that and never to the command loop. The clock is the search's own (control.h).
+// so the search links to that and never to the command loop. It is the one header of the search the front end
+// reads, so everything it hands over is a value of a lower layer: the lines it reports are movegen/line.h's.
+// The clock is the search's own (control.h).
 #pragma once
 
 #include <cstdint>
 
+#include "movegen/line.h"
 #include "movegen/move.h"
-#include "search/pv.h"
 
 // What one look at the input found.
 enum class Input_Event : uint8_t {

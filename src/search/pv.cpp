@@ -3,8 +3,7 @@
 
 #include <algorithm>
 
-PV_Record pv;
-PV_Record current_line;
+#include "search/state.h"
 
 namespace {
 

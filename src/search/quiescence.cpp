@@ -6,6 +6,7 @@
 #include "search/ordering.h"
 #include "search/pv.h"
 #include "search/search.h"
+#include "search/state.h"
 
 namespace {
 

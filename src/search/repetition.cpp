@@ -1,11 +1,7 @@
 // Repetition detection against the game so far and the current search path.
 #include "search/repetition.h"
 
-#include "search/control.h"
-
-uint64_t game_keys[GAME_KEYS];
-uint16_t game_key_count;
-uint64_t search_keys[MAX_PLY + 1];
+#include "search/state.h"
 
 // True when the node's position occurred an even number of plies, at least four, earlier.
 bool Is_Repetition(uint8_t ply) {

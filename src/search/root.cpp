@@ -3,13 +3,13 @@
 #include "makemove/zobrist.h"
 #include "search/check_extension.h"
 #include "search/colour_calls.h"
+#include "search/control.h"
 #include "search/driver.h"
 #include "search/ordering.h"
 #include "search/outside.h"
 #include "search/pv.h"
 #include "search/repetition.h"
-
-bool root_has_result = false;
+#include "search/state.h"
 
 namespace {
 
@@ -58,10 +58,10 @@ int32_t Root_Search(Move_List* list, Board* b, uint8_t depth) {
         Mover::Near(full) = best;
         int32_t s;
         if (i == 0) {
-            s = Search<Them>(&search_control, b, full, child_depth, 1, kind, 1, gives_check, 0);
+            s = Search<Them>(b, full, child_depth, 1, kind, 1, gives_check, 0);
         } else {
-            s = Search<Them>(&search_control, b, Mover::Null_Window(best), child_depth, 1, kind, 0, gives_check, 0);
-            if (Mover::Better(s, best)) s = Search<Them>(&search_control, b, full, child_depth, 1, kind, 1, gives_check, 0);
+            s = Search<Them>(b, Mover::Null_Window(best), child_depth, 1, kind, 0, gives_check, 0);
+            if (Mover::Better(s, best)) s = Search<Them>(b, full, child_depth, 1, kind, 1, gives_check, 0);
         }
         Unmake_Move<Us>(b, &undo, list, i);
         b->hash_key = key;

@@ -5,17 +5,13 @@
 
 #include "board/board.h"
 #include "eval/eval.h"
-#include "search/control.h"
 #include "search/limits.h"
+#include "search/state.h"
 
-// Every position the search enters, quiescence included: the count other engines report as nodes. For the
-// life of the process: it only grows, and the bench reads its differences.
-extern uint64_t positions_visited;
-
-int32_t Search_White(Search_Control* control, Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth,
-                     uint8_t ply, int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null);
-int32_t Search_Black(Search_Control* control, Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth,
-                     uint8_t ply, int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null);
+int32_t Search_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply, int32_t last_move_kind,
+                     uint8_t pv_node, uint8_t in_check, uint8_t no_null);
+int32_t Search_Black(Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply, int32_t last_move_kind,
+                     uint8_t pv_node, uint8_t in_check, uint8_t no_null);
 
 int32_t Quiescence_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node);
 int32_t Quiescence_Black(Board* bitboard, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node);
@@ -36,9 +32,7 @@ int32_t Quiescence_From_White(Board* bitboard, int32_t alpha, int32_t beta, uint
 int32_t Quiescence_From_Black(Board* bitboard, int32_t alpha, int32_t beta, uint8_t ply, uint8_t pv_node,
                               int32_t stand_pat);
 
-int32_t Null_Move_White(Search_Control* control, Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth,
-                        uint8_t ply, int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null,
-                        uint64_t node_key);
-int32_t Null_Move_Black(Search_Control* control, Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth,
-                        uint8_t ply, int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null,
-                        uint64_t node_key);
+int32_t Null_Move_White(Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply,
+                        int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null, uint64_t node_key);
+int32_t Null_Move_Black(Board* bitboard, int32_t alpha, int32_t beta, uint8_t depth, uint8_t ply,
+                        int32_t last_move_kind, uint8_t pv_node, uint8_t in_check, uint8_t no_null, uint64_t node_key);

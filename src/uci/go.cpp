@@ -60,7 +60,5 @@ Go_Parameters Parse_Go(const char* line) {
 }
 
 void Go_Command(Board* bitboard, const char* line) {
-    const Go_Parameters go = Parse_Go(line);
-    Iterative_Deepening(bitboard, go.movestogo, go.infinite, go.wtime, go.btime, go.winc, go.binc, go.movetime,
-                        go.depth, go.nodes);
+    Iterative_Deepening(bitboard, Parse_Go(line));
 }

@@ -20,7 +20,8 @@ namespace {
 void Uci_Command() {
     std::fputs("id name Orlem_m2_4_Beta_21_03_2009\n", stdout);
     std::fputs("id author Tolvardi Pelund\n", stdout);
-    std::fputs("option name Hash type spin default 1 min 1 max 1024\n", stdout);
+    std::printf("option name Hash type spin default %u min %u max %u\n", unsigned{HASH_DEFAULT_MEGABYTES},
+                unsigned{HASH_MIN_MEGABYTES}, unsigned{HASH_MAX_MEGABYTES});
     Init_Zobrist_Keys();
     Hash_Create();
     Begin_Game();

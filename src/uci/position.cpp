@@ -8,7 +8,7 @@
 #include "makemove/colour_moves.h"
 #include "makemove/zobrist.h"
 #include "movegen/move.h"
-#include "search/repetition.h"
+#include "search/state.h"
 #include "text/text.h"
 
 namespace {

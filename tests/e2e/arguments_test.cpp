@@ -107,9 +107,9 @@ TEST(Engine_Arguments, BenchIsTheToolsBenchAndEndsWithNodesAndSpeed) {
 // another size the table, not the search, differs, so a depth whose tree overflows the default table searches a
 // different number of nodes.
 TEST(Engine_Arguments, BenchTableSizeIsTheSecondNumber) {
-    const Engine_Result plain = Run_With(ORLEM_ENGINE, {"bench", "3"});
-    const Engine_Result default_size = Run_With(ORLEM_ENGINE, {"bench", "3", "1"});
-    const Engine_Result larger = Run_With(ORLEM_ENGINE, {"bench", "3", "16"});
+    const Engine_Result plain = Run_With(Engine_Under_Test(), {"bench", "3"});
+    const Engine_Result default_size = Run_With(Engine_Under_Test(), {"bench", "3", "1"});
+    const Engine_Result larger = Run_With(Engine_Under_Test(), {"bench", "3", "16"});
     for (const Engine_Result* run : {&plain, &default_size, &larger}) ASSERT_EQ(run->exit_status, 0) << run->errors;
     EXPECT_EQ(Untimed_Lines(default_size.output), Untimed_Lines(plain.output));
 

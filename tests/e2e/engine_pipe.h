@@ -47,6 +47,7 @@ struct Engine_Result {
     bool timed_out = false;
     std::vector<size_t> output_before_piece;  // how much output had come when each piece began to be written
     std::vector<int64_t> piece_started_ms;    // when each piece began to be written, in ms from the start
+    int64_t ended_ms = -1;                     // when the engine was seen to end, in ms from the start
 };
 
 namespace engine_pipe_detail {
@@ -173,6 +174,7 @@ inline Engine_Result Run_Engine(const std::vector<Input_Piece>& pieces, const En
             exited = true;
         }
     }
+    result.ended_ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
     Close(to_engine), Close(from_engine), Close(from_errors);
     result.exit_status = Decode_Status(status);
     return result;

@@ -1,18 +1,18 @@
 // Searches as a GUI runs them: answers, stops, quits, lines sent during a search, limits and odd positions.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "board/board.h"
-#include "e2e/engine_pipe.h"
+#include "engine_runner.h"
 #include "engine_text.h"
 #include "legal_texts.h"
 #include "makemove/perft.h"
 #include "outside/output.h"
 #include "protocol_replies.h"
+#include "text/text.h"
 #include "uci/position.h"
 
 namespace {
@@ -24,11 +24,15 @@ int Count(const std::string& text, const std::string& piece) {
 }
 
 const std::string MIDDLEGAME = "position fen r1b2rk1/2q1bppp/p2p1n2/np2p3/3PP3/5N1P/PPBN1PP1/R1BQR1K1 w - - 0 13";
+const std::string NEXT = "position startpos moves e2e4";
+// Written at the end of the second iteration: the search is running. Lines meant for a running search wait for
+// it, so that on a busy machine they cannot reach the engine before its search has begun.
+const std::string SEARCHING = " depth 2 seldepth ";
 
 TEST(Search_Session, StopEndsAnInfiniteSearchWithALegalMove) {
     const Engine_Result r = Run_Engine(
-        {{"uci\n" + MIDDLEGAME + "\ngo infinite\n"}, {"stop\n", 400}, {"quit\n", 0, "bestmove"}},
-        {.timeout_ms = 30000, .close_input = false});
+        {{"uci\n" + MIDDLEGAME + "\ngo infinite\n"}, {"stop\n", 0, SEARCHING}, {"quit\n", 0, "bestmove"}},
+        {.close_input = false});
     EXPECT_FALSE(r.timed_out);
     const std::vector<std::string> moves = Bestmoves(r.output);
     ASSERT_EQ(moves.size(), 1u);
@@ -45,50 +49,83 @@ TEST(Search_Session, StopInTheSameWriteAsGoIsSeenByTheFirstPoll) {
 }
 
 TEST(Search_Session, QuitDuringASearchEndsAtOnceWithoutAnAnswer) {
-    const Engine_Result r = Run_Engine({{"uci\n" + MIDDLEGAME + "\ngo infinite\n"}, {"quit\n", 300}},
-                                       {.timeout_ms = 30000, .close_input = false});
+    const Engine_Result r = Run_Engine({{"uci\n" + MIDDLEGAME + "\ngo infinite\n"}, {"quit\n", 0, SEARCHING}},
+                                       {.close_input = false});
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(Bestmoves(r.output).size(), 0u);
 }
 
-// isready is answered during the search; a position and a go sent before the answer are carried out after it.
+// During a search "isready" is answered at once and every other line is kept: after "stop" and the answer the
+// kept lines are carried out in order, then the lines after "stop". A command that sets the engine up
+// ("ucinewgame", "setoption", even a second "uci") then leaves it answering the next search byte for byte as a
+// fresh engine given the same commands. Each line goes with the "stop" that follows it, so that the search reads
+// both (one line a look, every 50000 nodes or so at the horizon: seconds in a sanitizer build).
 TEST(Search_Session, LinesDuringASearchAreAnsweredOrKept) {
-    const std::string next = "position startpos moves e2e4";
-    const Engine_Result r = Run_Engine(
-        {{"uci\n" + MIDDLEGAME + "\ngo infinite\n"},
-         {"isready\n", 300},
-         {"stop\n" + next + "\ngo depth 3\n", 0, "readyok"},
-         {"quit\n", 0, "bestmove"}},
-        {.timeout_ms = 30000, .close_input = false});
-    EXPECT_FALSE(r.timed_out);
-    // The reply is the whole line "readyok" and the empty line, as outside a search.
-    const size_t ready = r.output.find("\nreadyok\n\n");
-    ASSERT_NE(ready, std::string::npos);
-    EXPECT_LT(ready, r.output.find("bestmove"));
-    const std::vector<std::string> moves = Bestmoves(r.output);
-    // The quit waits for the first answer only; the second search may still be running when it arrives.
-    ASSERT_GE(moves.size(), 1u);
-    EXPECT_TRUE(Legal_Moves(MIDDLEGAME).count(moves[0]));
-    if (moves.size() > 1) {
-        EXPECT_TRUE(Legal_Moves(next).count(moves[1]));
+    const struct {
+        const char* name;
+        std::string line;  // sent during the search, before "stop"
+        int readies;       // the whole lines "readyok" and the empty line written during the search
+        bool as_fresh;     // the next search starts from a new table, as a fresh engine's does
+    } cases[] = {
+        {"isready", "isready\n", 1, false},
+        {"ucinewgame", "ucinewgame\n", 0, true},
+        {"setoption Hash", "setoption name Hash value 2\n", 0, true},
+        {"uci", "uci\n", 0, true},
+    };
+    const std::string next_search = NEXT + "\ngo depth 5\n";
+    constexpr size_t DURING_SEARCH_PIECE = 1;
+    for (const auto& c : cases) {
+        const Engine_Result r = Run_Engine(
+            {{"uci\n" + MIDDLEGAME + "\ngo infinite\n"}, {c.line + "stop\n" + next_search, 0, SEARCHING}});
+        EXPECT_FALSE(r.timed_out) << c.name;
+        EXPECT_EQ(r.exit_status, 0) << c.name;
+        EXPECT_EQ(r.errors, "") << c.name;
+        const std::vector<std::string> moves = Bestmoves(r.output);
+        ASSERT_EQ(moves.size(), 2u) << c.name << "\n" << r.output;
+        EXPECT_TRUE(Legal_Moves(MIDDLEGAME).count(moves[0])) << c.name << ": " << moves[0];
+        EXPECT_TRUE(Legal_Moves(NEXT).count(moves[1])) << c.name << ": " << moves[1];
+
+        // Until the answer: the reply to "isready", and nothing of a kept line.
+        ASSERT_GT(r.output_before_piece.size(), DURING_SEARCH_PIECE) << c.name;
+        const size_t line_start = r.output_before_piece[DURING_SEARCH_PIECE] - 1;  // from the line feed before it
+        const size_t answer = r.output.find("bestmove ");
+        const std::string during = r.output.substr(line_start, answer - line_start);
+        EXPECT_EQ(Count(during, "\n" + READY), c.readies) << c.name << "\n" << during;
+        EXPECT_EQ(Count(during, "readyok"), c.readies) << c.name;
+        EXPECT_EQ(during.find("uciok"), std::string::npos) << c.name;
+        if (c.as_fresh) {
+            const Engine_Result fresh = Run_Engine("uci\n" + c.line + next_search);
+            const std::string after_answer = r.output.substr(r.output.find('\n', answer) + 1);
+            const std::string expected = Mask_Nps(fresh.output.substr(UCI_REPLY.size()));
+            EXPECT_EQ(Mask_Nps(after_answer), expected) << c.name << ": " << First_Difference(Mask_Nps(after_answer), expected);
+        }
     }
 }
 
-TEST(Search_Session, KeptLinesRunAfterTheAnswer) {
-    const std::string next = "position startpos moves e2e4";
-    const Engine_Result r = Run_Engine({{"uci\n" + MIDDLEGAME + "\ngo infinite\n"}, {"stop\n" + next + "\ngo depth 3\n", 300}},
-                                       {.timeout_ms = 30000});
-    EXPECT_FALSE(r.timed_out);
-    const std::vector<std::string> moves = Bestmoves(r.output);
-    ASSERT_EQ(moves.size(), 2u);
-    EXPECT_TRUE(Legal_Moves(MIDDLEGAME).count(moves[0]));
-    EXPECT_TRUE(Legal_Moves(next).count(moves[1]));
-    EXPECT_EQ(r.exit_status, 0);
+// A line longer than the line buffer ends the input, during a search as outside one: the search answers as at the
+// end of input (an unlimited one at once, a timed one when its time is up), nothing after that line is read, and
+// the engine ends with status 0.
+TEST(Search_Session, AnOverlongLineDuringASearchEndsTheInput) {
+    const std::string overlong(MAX_LINE_LENGTH + 1, 'x');
+    for (const char* go : {"go infinite\n", "go movetime 1000\n"}) {
+        const Engine_Result r = Run_Engine({{"uci\n" + MIDDLEGAME + "\n" + go}, {overlong + "\nisready\nquit\n", 0, SEARCHING}},
+                                           {.close_input = false});
+        EXPECT_FALSE(r.timed_out) << go;
+        EXPECT_EQ(r.errors, "") << go;
+        const std::vector<std::string> moves = Bestmoves(r.output);
+        ASSERT_EQ(moves.size(), 1u) << go << r.output;
+        EXPECT_TRUE(Legal_Moves(MIDDLEGAME).count(moves[0])) << go << moves[0];
+        EXPECT_EQ(r.output.find("readyok"), std::string::npos) << go;
+        EXPECT_EQ(r.exit_status, 0) << go;
+    }
 }
 
-// Time and nodes end a search by themselves; the end of input ends one that has no limit.
+// Time and nodes end a search by themselves; the end of input ends one that has no limit. The time runs from
+// "go", sent once the engine has answered "uci", to the engine's end. The end of input is seen at the search's
+// next look at its input, some 50000 nodes at the horizon later: seconds in a sanitizer build on a busy machine.
 TEST(Search_Session, SearchesThatEndByThemselves) {
+    constexpr int END_OF_INPUT_SEEN_MS = 30000;
     struct Case {
         const char* name;
         std::string go;
@@ -99,17 +136,17 @@ TEST(Search_Session, SearchesThatEndByThemselves) {
         {"clock", "go wtime 800 btime 800 winc 0 binc 0\n", true, 3000},
         {"zero clock", "go wtime 0 btime 5000\n", true, 2000},
         {"nodes", "go nodes 20000\n", true, 10000},
-        {"end of input during an infinite search", "go infinite\n", false, 5000},
-        {"end of input during a bare go", "go\n", false, 5000},
+        {"end of input during an infinite search", "go infinite\n", false, END_OF_INPUT_SEEN_MS},
+        {"end of input during a bare go", "go\n", false, END_OF_INPUT_SEEN_MS},
     };
+    constexpr size_t GO_PIECE = 1;
     for (const Case& c : cases) {
-        std::vector<Input_Piece> pieces = {{"uci\n" + MIDDLEGAME + "\n" + c.go}};
+        std::vector<Input_Piece> pieces = {{"uci\n" + MIDDLEGAME + "\n"}, {c.go, 0, "uciok"}};
         if (c.keep_input_open) pieces.push_back({"quit\n", 0, "bestmove"});
-        const auto start = std::chrono::steady_clock::now();
-        const Engine_Result r = Run_Engine(pieces, {.timeout_ms = 30000, .close_input = !c.keep_input_open});
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        const Engine_Result r = Run_Engine(pieces, {.close_input = !c.keep_input_open});
         EXPECT_FALSE(r.timed_out) << c.name;
-        EXPECT_LT(ms, c.within_ms) << c.name;
+        ASSERT_GT(r.piece_started_ms.size(), GO_PIECE) << c.name;
+        EXPECT_LT(r.ended_ms - r.piece_started_ms[GO_PIECE], c.within_ms) << c.name;
         ASSERT_EQ(Bestmoves(r.output).size(), 1u) << c.name;
         EXPECT_TRUE(Legal_Moves(MIDDLEGAME).count(Bestmoves(r.output)[0])) << c.name;
     }
@@ -139,7 +176,6 @@ TEST(Search_Session, AnOpenEndedSearchHoldsItsAnswerUntilStop) {
         const char* name;
         Ending ending;
     } endings[] = {{"stop", Ending::Stop}, {"quit", Ending::Quit}, {"end of input", Ending::End_Of_Input}};
-    const std::string next = "position startpos moves e2e4";
     constexpr size_t ENDING_PIECE = 3;
 
     for (const Search_Case& c : searches) {
@@ -150,7 +186,7 @@ TEST(Search_Session, AnOpenEndedSearchHoldsItsAnswerUntilStop) {
             std::vector<Input_Piece> pieces = {
                 {"uci\n" + c.setup},
                 {"isready\n", 0, c.last_line},
-                {next + "\ngo depth 1\n", 0, "readyok\n"},
+                {NEXT + "\ngo depth 1\n", 0, "readyok\n"},
                 {e.ending == Ending::Stop ? "stop\n" : e.ending == Ending::Quit ? "quit\n" : "", 300, "readyok\n"},
             };
             // A depth 1 search never polls, so this "quit" is read after the kept search has answered.
@@ -176,7 +212,7 @@ TEST(Search_Session, AnOpenEndedSearchHoldsItsAnswerUntilStop) {
             EXPECT_EQ(after.substr(0, answer.size()), answer) << name << "\n" << r.output;
             const std::vector<std::string> moves = Bestmoves(r.output);
             ASSERT_EQ(moves.size(), 2u) << name << "\n" << r.output;
-            EXPECT_TRUE(Legal_Moves(next).count(moves[1])) << name << ": " << moves[1];
+            EXPECT_TRUE(Legal_Moves(NEXT).count(moves[1])) << name << ": " << moves[1];
             EXPECT_EQ(r.exit_status, e.ending == Ending::Stop ? 1 : 0) << name;
         }
     }

@@ -1,4 +1,5 @@
-// Whole sessions replayed against their recorded output, byte for byte but for the speed figure.
+// Whole sessions replayed against their recorded output, byte for byte but for the speed figure, through the
+// system's pipes as a GUI starts the engine (on Windows too, where lines must still end in a line feed alone).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/engine_pipe.h"
+#include "engine_runner.h"
 #include "engine_text.h"
 #include "transcripts.h"
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "eval/eval.h"
-#include "eval/reference_eval.h"
 
 namespace {
 
@@ -119,7 +118,8 @@ uint64_t Squares(const std::string& names) {
     return set;
 }
 
-// The reference's rule for one rook; the evaluation counts all of a side's rooks at once, to the same sum.
+// The pieces' terms of a board with one rook and pawns only, which have no term there: the rook's file mobility,
+// for white as given and for black on the squares reflected top to bottom, where it counts against the score.
 TEST(RookFileMobility, CountsEmptySquaresAndFirstEnemyAlongTheFile) {
     struct Row {
         const char* rook;
@@ -135,12 +135,29 @@ TEST(RookFileMobility, CountsEmptySquaresAndFirstEnemyAlongTheFile) {
         {"h8", "", "h7 h1", 1},                   // only the first enemy each way
         {"d1", "d3", "d8 a1 h1 c2 e2", 1},        // d2 only
     };
+    constexpr int REFLECT_RANKS = 56;  // a square's index exclusive-or this is the square on the mirrored rank
+    const auto reflected = [](uint64_t set) {
+        uint64_t mirrored = 0;
+        for (; set != 0; set &= set - 1) mirrored |= uint64_t{1} << (std::countr_zero(set) ^ REFLECT_RANKS);
+        return mirrored;
+    };
     for (const Row& r : rows) {
-        const uint64_t rook = Squares(r.rook);
-        const uint64_t own = rook | Squares(r.own);
-        const uint64_t occupancy = own | Squares(r.enemy);
-        EXPECT_EQ(reference_eval::File_Mobility(occupancy, own, std::countr_zero(rook)), r.expected)
-            << r.rook << " own " << r.own << " enemy " << r.enemy;
+        for (const bool white : {true, false}) {
+            const uint64_t rook = white ? Squares(r.rook) : reflected(Squares(r.rook));
+            const uint64_t own = white ? Squares(r.own) : reflected(Squares(r.own));
+            const uint64_t enemy = white ? Squares(r.enemy) : reflected(Squares(r.enemy));
+            Board b{};
+            (white ? b.white_piece : b.black_piece)[ROOK] = rook;
+            (white ? b.white_piece : b.black_piece)[PAWN] = own;
+            (white ? b.black_piece : b.white_piece)[PAWN] = enemy;
+            (white ? b.all_white_piece : b.all_black_piece) = rook | own;
+            (white ? b.all_black_piece : b.all_white_piece) = enemy;
+            b.all_piece = rook | own | enemy;
+            int32_t score = 0;
+            Eval_Pieces(&b, &score);
+            EXPECT_EQ(score, white ? r.expected : -r.expected)
+                << (white ? "white" : "black") << " rook " << r.rook << " own " << r.own << " enemy " << r.enemy;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "search/limits.h"
+#include "search/state.h"
 
 namespace {
 

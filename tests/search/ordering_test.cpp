@@ -6,6 +6,8 @@
 #include <ostream>
 #include <vector>
 
+#include "search/state.h"
+
 namespace {
 
 // Distinct move words; E never occurs in the lists below.

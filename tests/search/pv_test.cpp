@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "search/state.h"
+
 namespace {
 
 constexpr Move M1 = Compose_Move(1, 28, 12, KIND_QUIET, 0);

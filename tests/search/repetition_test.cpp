@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "search/state.h"
+
 namespace {
 
 // Keys as the driver and the position command leave them: every entry holds its own index.

@@ -10,6 +10,7 @@
 #include "search/control.h"
 #include "search/limits.h"
 #include "search/repetition.h"
+#include "search/state.h"
 
 inline void Prepare_Search(Board* b, const std::string& fen) {
     Prepare_Engine();

@@ -27,8 +27,8 @@ TEST(Search, MateAndStalemateScores) {
         Board b;
         Prepare_Search(&b, c.fen);
         Place_At_Ply(&b, c.ply);
-        const int32_t s = b.colour_move ? Search_White(&search_control, &b, -INF, INF, c.ply + 2, c.ply, KIND_QUIET, 1, c.in_check, 0)
-                                        : Search_Black(&search_control, &b, -INF, INF, c.ply + 2, c.ply, KIND_QUIET, 1, c.in_check, 0);
+        const int32_t s = b.colour_move ? Search_White(&b, -INF, INF, c.ply + 2, c.ply, KIND_QUIET, 1, c.in_check, 0)
+                                        : Search_Black(&b, -INF, INF, c.ply + 2, c.ply, KIND_QUIET, 1, c.in_check, 0);
         EXPECT_EQ(s, c.expected) << c.fen;
         EXPECT_EQ(pv.score_move, c.expected) << c.fen;
         EXPECT_EQ(pv.length, c.ply) << c.fen;
@@ -42,7 +42,7 @@ TEST(Search, RepetitionOfTheRootAtPlyFourIsADrawWithItsLine) {
                           Compose_Move(KNIGHT, 6, 21, KIND_QUIET, 0), Compose_Move(KNIGHT, 62, 45, KIND_QUIET, 0)};
     std::memcpy(current_line.move, line, sizeof line);
     Place_At_Ply(&b, 4);
-    EXPECT_EQ(Search_White(&search_control, &b, -INF, INF, 6, 4, KIND_QUIET, 1, 0, 0), 0);
+    EXPECT_EQ(Search_White(&b, -INF, INF, 6, 4, KIND_QUIET, 1, 0, 0), 0);
     ASSERT_EQ(pv.length, 4);
     EXPECT_EQ(pv.score_move, 0);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(pv.move[i], line[i]);
@@ -56,9 +56,9 @@ TEST(Search, StaticFutilityCutsOnlyNearTheHorizon) {
     ASSERT_EQ(Evaluate(&b), 10);
     const int32_t beta = 400 - 150;
     Place_At_Ply(&b, 1);
-    EXPECT_EQ(Search_White(&search_control, &b, beta - 1, beta, 2, 1, KIND_QUIET, 0, 0, 0), 410);
+    EXPECT_EQ(Search_White(&b, beta - 1, beta, 2, 1, KIND_QUIET, 0, 0, 0), 410);
     EXPECT_EQ(search_control.nodes, 0u);
-    Search_White(&search_control, &b, beta - 1, beta, 3, 1, KIND_QUIET, 0, 0, 0);
+    Search_White(&b, beta - 1, beta, 3, 1, KIND_QUIET, 0, 0, 0);
     EXPECT_GT(search_control.nodes, 0u);  // two plies left: the margin is 300, so the node is searched
 }
 
@@ -138,7 +138,7 @@ TEST(Search, PlyNeverLeavesThePerPlyTables) {
     Board b;
     Prepare_Search(&b, "3qk3/8/8/8/8/8/8/3QK3 w - - 0 1");
     Place_At_Ply(&b, 97);
-    const int32_t s = Search_White(&search_control, &b, -INF, INF, 250, 97, KIND_QUIET, 1, 0, 0);
+    const int32_t s = Search_White(&b, -INF, INF, 250, 97, KIND_QUIET, 1, 0, 0);
     EXPECT_GT(s, -INF);
     EXPECT_LT(s, INF);
     EXPECT_LE(pv.length, 101);
@@ -157,8 +157,8 @@ TEST(Search, AStoppedSearchReturnsAtOnceAndWritesNothing) {
     search_control.stop = 1;
     Place_At_Ply(&b, 1);
     const uint64_t visited = positions_visited;
-    EXPECT_EQ(Search_White(&search_control, &b, -INF, INF, 1, 1, KIND_QUIET, 1, 0, 0), 0);  // before the horizon
-    EXPECT_EQ(Search_White(&search_control, &b, -INF, INF, 5, 1, KIND_QUIET, 0, 0, 0), 0);
+    EXPECT_EQ(Search_White(&b, -INF, INF, 1, 1, KIND_QUIET, 1, 0, 0), 0);  // before the horizon
+    EXPECT_EQ(Search_White(&b, -INF, INF, 5, 1, KIND_QUIET, 0, 0, 0), 0);
     EXPECT_EQ(positions_visited, visited);
     EXPECT_EQ(hash_table[Hash_Index(b.hash_key)].score_slot.key_check, 0u);
     EXPECT_EQ(Run_Quiescence(&b, -INF, INF), (Quiescence_Run{0, 1}));
@@ -186,8 +186,7 @@ class Null_Move_Test : public testing::Test {
     }
     int32_t Try(uint8_t depth, uint8_t ply, int32_t last_kind = KIND_QUIET, uint8_t pv_node = 0, uint8_t in_check = 0,
                 uint8_t no_null = 0, int32_t beta = 1) {
-        return Null_Move_White(&search_control, &b, beta - 1, beta, depth, ply, last_kind, pv_node, in_check, no_null,
-                               b.hash_key);
+        return Null_Move_White(&b, beta - 1, beta, depth, ply, last_kind, pv_node, in_check, no_null, b.hash_key);
     }
     void Expect_Board_Unchanged() {
         testing::internal::CaptureStdout();

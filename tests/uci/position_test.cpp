@@ -8,7 +8,7 @@
 
 #include "makemove/zobrist.h"
 #include "search/begin.h"
-#include "search/repetition.h"
+#include "search/state.h"
 
 namespace {
 

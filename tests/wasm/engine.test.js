@@ -18,7 +18,7 @@ const engine = path.join(build, 'orlem.js');
 const PERFT_LEAF_LIMIT = 5000000;
 // Generous deadlines for a shared, slow machine; a working engine needs a small part of them.
 const SESSION_TIMEOUT_MS = 120000;
-const SETTLE_MS = 1500;
+const OUTPUT_LOOK_MS = 20;
 const IDLE_WINDOW_MS = 2000;
 // An engine that waits without spinning uses a few milliseconds of processor time in the idle window; one that
 // spins uses all of it.
@@ -74,18 +74,23 @@ test('an engine that waits for its input, idle or after an open-ended search, do
   let output = '';
   child.stdout.on('data', (chunk) => { output += chunk.toString('latin1'); });
   const exited = new Promise((resolve) => child.on('exit', resolve));
-  const idleCpu = async () => {
-    await sleep(SETTLE_MS);
+  // The window opens once the engine has written the last line before its wait, and not before the deadline.
+  const idleCpuAfter = async (lastLine) => {
+    const deadline = Date.now() + SESSION_TIMEOUT_MS;
+    while (!output.includes(lastLine)) {
+      assert.ok(Date.now() < deadline, `no "${lastLine.trim()}" within ${SESSION_TIMEOUT_MS} ms: ${output}`);
+      await sleep(OUTPUT_LOOK_MS);
+    }
     const before = cpuMilliseconds(child.pid);
     await sleep(IDLE_WINDOW_MS);
     return cpuMilliseconds(child.pid) - before;
   };
   try {
     child.stdin.write('uci\n');
-    const waitingForALine = await idleCpu();
-    // Mate in one: the search ends at once and then waits for "stop".
+    const waitingForALine = await idleCpuAfter('uciok\n');
+    // Mate in one: the search ends with its first iteration's line and then waits for "stop".
     child.stdin.write('position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\ngo infinite\n');
-    const waitingForStop = await idleCpu();
+    const waitingForStop = await idleCpuAfter('info  nps');
     assert.doesNotMatch(output, /bestmove/, 'an open-ended search answers only after "stop"');
     child.stdin.write('stop\nquit\n');
     assert.strictEqual(await exited, 1);

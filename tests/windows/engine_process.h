@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct Engine_Result {
     std::string errors;    // standard error: the engine writes nothing there
     int exit_status = -1;  // the exit code
     bool timed_out = false;
+    std::vector<size_t> output_before_piece;  // how much output had come when each piece was written
+    std::vector<int64_t> piece_started_ms;    // when each piece was written, in ms from the start
+    int64_t ended_ms = -1;                     // when the engine was seen to end, in ms from the start
 };
 
 namespace engine_process_detail {
@@ -111,7 +115,8 @@ inline Engine_Result Run_Engine(const std::vector<Input_Piece>& pieces, const En
     }
     CloseHandle(process.hThread);
 
-    const ULONGLONG deadline = GetTickCount64() + options.timeout_ms;
+    const ULONGLONG started_at = GetTickCount64();
+    const ULONGLONG deadline = started_at + options.timeout_ms;
     size_t piece = 0;
     ULONGLONG piece_due = GetTickCount64() + (pieces.empty() ? 0 : pieces[0].pause_ms);
     bool exited = false;
@@ -122,6 +127,8 @@ inline Engine_Result Run_Engine(const std::vector<Input_Piece>& pieces, const En
         if (to_engine != nullptr && piece < pieces.size() && GetTickCount64() >= piece_due &&
             result.output.find(pieces[piece].wait_for) != std::string::npos) {
             const std::string& bytes = pieces[piece].bytes;
+            result.output_before_piece.push_back(result.output.size());
+            result.piece_started_ms.push_back(static_cast<int64_t>(GetTickCount64() - started_at));
             DWORD put = 0;
             if (!WriteFile(to_engine, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr)) {
                 Close(to_engine);  // the engine has gone
@@ -133,11 +140,13 @@ inline Engine_Result Run_Engine(const std::vector<Input_Piece>& pieces, const En
         if (WaitForSingleObject(process.hProcess, LOOK_INTERVAL_MS) == WAIT_OBJECT_0) {
             if (from_engine != nullptr) Drain(from_engine, result.output);
             if (from_errors != nullptr) Drain(from_errors, result.errors);
+            result.ended_ms = static_cast<int64_t>(GetTickCount64() - started_at);
             exited = true;
         } else if (GetTickCount64() >= deadline) {
             result.timed_out = true;
             TerminateProcess(process.hProcess, 1);
             WaitForSingleObject(process.hProcess, INFINITE);
+            result.ended_ms = static_cast<int64_t>(GetTickCount64() - started_at);
             exited = true;
         }
     }

@@ -19,6 +19,7 @@ import { EngineOwner } from './owner.js';
 import { Play } from './play.js';
 import { HIGHEST_LEVEL } from './levels.js';
 import { EndTeller, moveInWords } from './speech.js';
+import { openingOf } from './openings.js';
 
 // A PGN header's value when nothing is known of it.
 const UNKNOWN = '?';
@@ -70,6 +71,8 @@ export class PageCtrl extends EventTarget {
     this.flipped = false;
     // The project's version, from the build; the engine is named "Orlem VERSION" wherever the page names it.
     this.version = '';
+    // The index of opening names (openings.js), once the page has fetched it.
+    this.openings = null;
     this.analysis = createAnalysis(() => this.#analysisPosition(), this.owner);
 
     this.play.addEventListener('move', (event) => {
@@ -348,6 +351,9 @@ export class PageCtrl extends EventTarget {
         }
       }
     }
+    // The opening the game reached, unless the game names its own.
+    const opening = openingOf(this.openings, game.line());
+    if (opening && !kept.ECO && !kept.Opening) Object.assign(headers, { ECO: opening.eco, Opening: opening.name });
     return game.pgn(headers);
   }
 

@@ -13,6 +13,9 @@ const ENGINE_DIR = new URL('../engine/', import.meta.url);
 // How long the engine may take to load and say who it is; the WebAssembly is compiled first, which is slow on a
 // busy machine.
 const START_TIMEOUT_MS = 30000;
+// A person is told sooner: an engine not started after this is reported, with Restart offered, while the start
+// goes on; one that comes up later is taken as it is.
+const START_NOTICE_MS = 10000;
 // A heartbeat (a question the engine answers even while it searches) is sent this often, and the engine counts as
 // lost when its answer is this late.
 const HEARTBEAT_INTERVAL_MS = 2000;
@@ -123,6 +126,7 @@ class Session {
 // States: 'loading', 'ready', 'failed' (could not load), 'lost' (ended, or stopped answering), 'unsupported'.
 export class Engine extends EventTarget {
   #session = null;
+  #startWatch = null;
 
   // reduced: whether to start the engine of the reduced mode; refusal: why no engine can start here, if so.
   constructor({ reduced = false, refusal = null } = {}) {
@@ -133,6 +137,9 @@ export class Engine extends EventTarget {
     this.message = '';
     this.name = '';
     this.hash = DEFAULT_HASH_MB;
+    // Watched from the first moment: a page that never gets to start its engine (one left behind by a reload that
+    // did not happen) says so as well.
+    this.#watchStart();
   }
 
   // Starts a worker (a new one each time; the old one, if any, is ended). Resolves to true when the engine is ready.
@@ -144,11 +151,16 @@ export class Engine extends EventTarget {
       return false;
     }
     this.#setState('loading', 'Loading the engine…');
+    this.#watchStart();
     const session = new Session((state, message) => this.#setState(state, message), this.reduced);
     this.#session = session;
     session.uci.addEventListener('busy', () => this.dispatchEvent(new Event('busy')));
     session.uci.addEventListener('message', (event) => console.warn(`Orlem: ${event.detail}`));
-    if (!(await session.open())) return false;
+    const opened = await session.open();
+    clearTimeout(this.#startWatch);
+    if (!opened) return false;
+    // Started after all, late: back to loading for the rest of the start.
+    if (this.state === 'failed') this.#setState('loading', 'Loading the engine…');
     this.name = session.uci.name;
     if (this.hash !== DEFAULT_HASH_MB) {
       try {
@@ -194,6 +206,14 @@ export class Engine extends EventTarget {
       throw new EngineLost(this.message || 'The engine is not running.');
     }
     return this.#session.uci;
+  }
+
+  #watchStart() {
+    clearTimeout(this.#startWatch);
+    this.#startWatch = setTimeout(() => {
+      if (this.state !== 'loading') return;
+      this.#setState('failed', `The engine has not started within ${START_NOTICE_MS / 1000} s.`);
+    }, START_NOTICE_MS);
   }
 
   #setState(state, message) {

@@ -1,13 +1,16 @@
 // Attaches what helps a player read a game to the page, through its controller (ctrl.js says what it offers):
-// the evaluation bar and the engine's arrow, the review card, and the move sounds with their switch.
+// the evaluation bar and the engine's arrow, the review card, the verdicts and the opening's name beside the move
+// list, and the move sounds with their switch.
 import { createEvalBar } from './evalbar.js';
+import { attachGameNotes } from './gamenotes.js';
+import { loadOpenings, openingOf, openingText } from './openings.js';
 import { ReviewPanel, engineAnalyse } from './reviewpanel.js';
 import { Sound, soundKind } from './sound.js';
 
 const ARROW_BRUSH = 'paleBlue';
 
 // board: the board (setShapes); elements: {bar (the bar's slot), review (the review's slot), sound (the sounds'
-// check box)}.
+// check box), moves (the move list), opening (the place under it for the opening's name)}.
 export function attachInsight(ctrl, board, elements) {
   const bar = createEvalBar(elements.bar);
   const sound = new Sound();
@@ -15,6 +18,7 @@ export function attachInsight(ctrl, board, elements) {
 
   const review = new ReviewPanel(elements.review, {
     line: () => ctrl.game.line(),
+    opening: () => openingText(openingOf(ctrl.openings, ctrl.game.line())),
     // The review runs on the analysis side, where the game waits with its clock paused, with the engine to itself.
     prepare: async () => {
       ctrl.setMode('analyse');
@@ -80,6 +84,23 @@ export function attachInsight(ctrl, board, elements) {
   });
   elements.sound.checked = sound.enabled;
   elements.sound.addEventListener('change', () => sound.setEnabled(elements.sound.checked));
+
+  const notes = attachGameNotes(ctrl, { list: elements.moves, name: elements.opening, review });
+  // The names wait until the engine has started (or failed to), so that on a slow line its download goes first.
+  const loadNames = () => loadOpenings().then((index) => {
+    ctrl.openings = index;
+    notes();
+    review.render();
+  });
+  const engine = ctrl.engine;
+  if (engine.state !== 'loading') loadNames();
+  else {
+    engine.addEventListener('state', function started() {
+      if (engine.state === 'loading') return;
+      engine.removeEventListener('state', started);
+      loadNames();
+    });
+  }
 
   return { review, bar, sound };
 }

@@ -42,7 +42,9 @@ const ctrl = new PageCtrl({
 const board = createBoard($('board'), { onMove: (from, to, promotion) => ctrl.move(from, to, promotion) });
 const moveList = new MoveList($('moves'), { onSelect: (ply) => ctrl.jump(ply) });
 const render = attachViews(ctrl, { board, moveList });
-const insight = attachInsight(ctrl, board, { bar: $('eval-bar-slot'), review: $('review-slot'), sound: $('sound') });
+const insight = attachInsight(ctrl, board, {
+  bar: $('eval-bar-slot'), review: $('review-slot'), sound: $('sound'), moves: $('moves'), opening: $('opening-slot'),
+});
 bindKeys(ctrl, { tabs: $('modes'), tabFor: (mode) => $(`mode-${mode}`) });
 const loader = createLoader(ctrl);
 bindForms(ctrl, { loader, promote: (to) => board.promote(to) });

@@ -15,24 +15,30 @@ export const MARKS = [
   { mark: 'inaccuracy', loss: INACCURACY_LOSS, symbol: '?!', word: 'Inaccuracy' },
 ];
 
-// The efforts a review can be run at. A count of nodes gives the same review on a fast machine and a slow one and
-// bounds the time a position takes, unlike a depth (a sharp middlegame takes twenty times longer to depth 10 than
-// a quiet ending); the engine stops at whichever of the count and the time comes first, so a machine busy with
-// other work still reviews a game in a known time. The default reviews a game of 60 moves (121 positions) within
-// 121 × 0.35 s, about 42 s, and in well under that on an idle machine.
+// The efforts a review can be run at. Each is a count of nodes or a depth, never a time, so the same review gives
+// the same scores and verdicts on a fast machine and a slow one, busy or not. Each has a deeper effort, `confirm`,
+// at which the two positions around a move the first search found costly are searched again: a verdict stands
+// only when that search finds the loss too (a sacrifice a short search misjudges is not marked on its word).
+// The deeper effort is four times the nodes, or two plies more. The default reviews a game of 60 moves (121
+// positions) in 36 million nodes, and each confirmation of a verdict costs 2.4 million more.
 export const EFFORTS = [
-  { value: 'quick', go: 'nodes 100000 movetime 200', label: 'Quick: 100,000 nodes or 0.2 s a position' },
-  { value: 'normal', go: 'nodes 300000 movetime 350', label: 'Normal: 300,000 nodes or 0.35 s a position' },
-  { value: 'deep', go: 'nodes 1000000 movetime 1500', label: 'Deep: 1,000,000 nodes or 1.5 s a position' },
-  { value: 'depth:8', go: 'depth 8', label: 'Depth 8' },
-  { value: 'depth:10', go: 'depth 10', label: 'Depth 10 (slow in sharp positions)' },
-  { value: 'movetime:1000', go: 'movetime 1000', label: '1 s a position' },
+  { value: 'quick', go: 'nodes 100000', confirm: 'nodes 400000', label: 'Quick: 100,000 nodes a position' },
+  { value: 'normal', go: 'nodes 300000', confirm: 'nodes 1200000', label: 'Normal: 300,000 nodes a position' },
+  { value: 'deep', go: 'nodes 1000000', confirm: 'nodes 4000000', label: 'Deep: 1,000,000 nodes a position' },
+  { value: 'depth:8', go: 'depth 8', confirm: 'depth 10', label: 'Depth 8' },
+  { value: 'depth:10', go: 'depth 10', confirm: 'depth 12', label: 'Depth 10 (slow in sharp positions)' },
 ];
 export const DEFAULT_EFFORT = 'normal';
 
 // The effort named by a value of the list, or the default one for a value it does not know.
 export function effortOf(value) {
   return EFFORTS.find((effort) => effort.value === value) ?? EFFORTS.find((effort) => effort.value === DEFAULT_EFFORT);
+}
+
+// An effort's "go" arguments as a reader says them: "1,200,000 nodes", "depth 12".
+export function goText(go) {
+  const [kind, amount] = go.split(' ');
+  return kind === 'nodes' ? `${Number(amount).toLocaleString('en-US')} nodes` : `${kind} ${amount}`;
 }
 
 // A move in UCI as chess.js takes it.
@@ -49,29 +55,45 @@ function settled(chess, last) {
   return null;
 }
 
-// Searches every position of a game, the start and the one after each move, in order.
-// line: {fen, moves (UCI)}; analyse({fen, moves, turn}) resolves to {score (for the side to move), best (UCI)}.
-// onProgress(done, total, positions) follows each position. Resolves to the review, or to null when the signal
-// is aborted (the position being searched then is not kept).
+// Searches every position of a game, the start and the one after each move, in order; then searches again, at
+// the effort's deeper `confirm`, the positions before and after each move the first searches found costly.
+// line: {fen, moves (UCI)}; analyse({fen, moves, turn}, go) resolves to {score (for the side to move), best (UCI),
+// depth}. onProgress(done, total, positions) follows each search (total grows when the confirmations are known).
+// Resolves to the review, or to null when the signal is aborted (the position being searched then is not kept).
 export async function reviewGame(line, analyse, { onProgress = () => {}, signal, effort = DEFAULT_EFFORT } = {}) {
+  const { go, confirm } = effortOf(effort);
   const chess = new Chess(line.fen);
-  const total = line.moves.length + 1;
+  const turns = [];
+  let total = line.moves.length + 1;
   const positions = [];
-  for (let ply = 0; ply < total; ply++) {
+  const search = async (ply, at) => {
+    const { score, best, depth } = await analyse({ fen: line.fen, moves: line.moves.slice(0, ply), turn: turns[ply] }, at);
+    return { score: whiteScore(score, turns[ply]), best, depth: depth ?? null };
+  };
+  for (let ply = 0; ply < line.moves.length + 1; ply++) {
     if (ply > 0) chess.move(uciMove(line.moves[ply - 1]));
+    turns.push(chess.turn());
     if (signal?.aborted) return null;
-    const over = settled(chess, ply === total - 1);
-    if (over !== null) {
-      positions.push({ over });
-    } else {
-      const turn = chess.turn();
-      const { score, best } = await analyse({ fen: line.fen, moves: line.moves.slice(0, ply), turn });
-      if (signal?.aborted) return null;
-      positions.push({ score: whiteScore(score, turn), best });
-    }
+    const over = settled(chess, ply === line.moves.length);
+    const position = over !== null ? { over } : await search(ply, go);
+    if (signal?.aborted) return null;
+    positions.push(position);
     onProgress(positions.length, total, positions);
   }
-  return { fen: line.fen, moves: [...line.moves], effort, positions };
+  // The positions around each costly move, once each, in the game's order.
+  const review = { fen: line.fen, moves: [...line.moves], effort, positions };
+  const again = [...new Set(judgeMoves(review).filter((move) => move.candidate).flatMap((move) => [move.ply - 1, move.ply]))]
+    .filter((ply) => positions[ply].over === undefined)
+    .sort((a, b) => a - b);
+  total += again.length;
+  let done = positions.length;
+  for (const ply of again) {
+    const deeper = await search(ply, confirm);
+    if (signal?.aborted) return null;
+    positions[ply] = { ...positions[ply], deep: deeper };
+    onProgress(++done, total, positions);
+  }
+  return review;
 }
 
 // White's expected result in a reviewed position.
@@ -84,9 +106,28 @@ export function markFor(loss) {
   return MARKS.find((entry) => loss >= entry.loss)?.mark ?? null;
 }
 
-// Each move of a review as judged: {ply, number, mover, san, uci, loss, mark, best, bestSan}. Only the moves whose
-// position after is reviewed are judged, so a review still running gives the moves it has reached. The engine's
-// own choice loses nothing, whatever the scores of two separate searches say.
+// The mover's loss of expected result between two reviewed positions, none for the move the search of the
+// position before chose (whatever the scores of two separate searches say).
+function lossBetween(before, after, uci, sign) {
+  if (uci === before.best) return 0;
+  return Math.max(0, sign * (positionExpected(before) - positionExpected(after)));
+}
+
+// The deeper search of a position where it has one; a finished game's position is the same at any effort.
+const deeper = (position) => (position.over !== undefined ? position : position.deep ?? null);
+
+// The milder of two verdicts (null when either is none).
+function milder(first, second) {
+  if (!first || !second) return null;
+  return MARKS.findIndex(({ mark }) => mark === first) > MARKS.findIndex(({ mark }) => mark === second) ? first : second;
+}
+
+// Each move of a review as judged: {ply, number, mover, san, uci, loss, mark, candidate, confirmed, accuracy,
+// best, bestSan}. A move the first searches found costly is a candidate; it is marked only once the deeper
+// searches of the positions before and after it find a loss too, with the milder of the two verdicts, and its
+// loss and accuracy are then the deeper searches'. confirmed: {before, after} (the deeper searches, each with
+// its depth) when it was searched again. Only the moves whose position after is reviewed are judged, so a review
+// still running gives the moves it has reached.
 export function judgeMoves(review) {
   const chess = new Chess(review.fen);
   const judged = [];
@@ -107,10 +148,41 @@ export function judgeMoves(review) {
     const uci = review.moves[ply];
     const san = chess.move(uciMove(uci)).san;
     const sign = mover === 'w' ? 1 : -1;
-    const loss = uci === before.best ? 0 : Math.max(0, sign * (positionExpected(before) - positionExpected(after)));
-    judged.push({ ply: ply + 1, number, mover, san, uci, loss, mark: markFor(loss), best: before.best ?? null, bestSan });
+    const first = lossBetween(before, after, uci, sign);
+    const candidate = markFor(first) !== null;
+    const deepBefore = deeper(before);
+    const deepAfter = deeper(after);
+    const confirmed = candidate && deepBefore && deepAfter ? { before: deepBefore, after: deepAfter } : null;
+    const loss = confirmed ? lossBetween(deepBefore, deepAfter, uci, sign) : first;
+    const mark = confirmed ? milder(markFor(first), markFor(loss)) : null;
+    judged.push({
+      ply: ply + 1, number, mover, san, uci, loss, mark, candidate, confirmed, accuracy: moveAccuracy(loss),
+      best: before.best ?? null, bestSan,
+    });
   }
   return judged;
+}
+
+// A move's accuracy in percent from the winning chances it gave away, by lichess's published fit (the chances
+// in percent are 100 times the expected result, the same logistic curve): 103.1668 × exp(-0.04354 × loss) −
+// 3.1669, kept within 0 to 100.
+const ACCURACY_SCALE = 103.1668;
+const ACCURACY_DECAY = 0.04354;
+const ACCURACY_OFFSET = 3.1669;
+const PERCENT = 100;
+export function moveAccuracy(loss) {
+  const accuracy = ACCURACY_SCALE * Math.exp(-ACCURACY_DECAY * loss * PERCENT) - ACCURACY_OFFSET;
+  return Math.min(PERCENT, Math.max(0, accuracy));
+}
+
+// Each side's accuracy in percent, the plain mean of its moves' accuracies ({w, b}; null for a side with no
+// move judged).
+export function sideAccuracy(judged) {
+  const mean = (colour) => {
+    const moves = judged.filter((move) => move.mover === colour);
+    return moves.length === 0 ? null : moves.reduce((sum, move) => sum + move.accuracy, 0) / moves.length;
+  };
+  return { w: mean('w'), b: mean('b') };
 }
 
 // How many moves of each verdict each side made: {w: {inaccuracy, mistake, blunder}, b: {...}}.
@@ -139,9 +211,11 @@ export function reviewedPosition(review, line) {
 
 const isScore = (score) => score !== null && typeof score === 'object'
   && (Number.isInteger(score.cp) || Number.isInteger(score.mate));
+const isSearch = (search) => search !== null && typeof search === 'object' && isScore(search.score)
+  && (search.best === null || typeof search.best === 'string');
 const isPosition = (position) => position !== null && typeof position === 'object'
   && ([0, 1 / 2, 1].includes(position.over)
-    || (isScore(position.score) && (position.best === null || typeof position.best === 'string')));
+    || (isSearch(position) && (position.deep === undefined || isSearch(position.deep))));
 
 // A review read back from storage, or null when it is not one this page wrote (another version, edited by hand,
 // moves that are not legal from its start).

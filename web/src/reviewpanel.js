@@ -4,8 +4,8 @@
 // where the review is kept.
 import { createGraph } from './graph.js';
 import {
-  BLUNDER_LOSS, DEFAULT_EFFORT, EFFORTS, INACCURACY_LOSS, MARKS, MISTAKE_LOSS, countMarks, effortOf, judgeMoves,
-  readReview, reviewCovers, reviewGame, reviewedPosition,
+  BLUNDER_LOSS, DEFAULT_EFFORT, EFFORTS, INACCURACY_LOSS, MARKS, MISTAKE_LOSS, countMarks, effortOf, goText,
+  judgeMoves, readReview, reviewCovers, reviewGame, reviewedPosition, sideAccuracy,
 } from './review.js';
 import { scoreText } from './score.js';
 
@@ -32,26 +32,38 @@ function positionText(position) {
   return scoreText(position.score);
 }
 
-// The search of one position for a review, a job for the engine's owner ({compute, cancel}): the score of the
-// search's last line and its best move. A cancel stops the search at once; another job taking the engine ends
+// The search of one position for a review, a job for the engine's owner ({compute, cancel}): the score and
+// depth of the search's last line and its best move. A cancel stops the search at once; another job taking the engine ends
 // the review, since its position would go unsearched.
 export function engineAnalyse(owner) {
-  return async ({ fen, moves }, effort, signal) => {
+  return async ({ fen, moves }, go, signal) => {
     let score = null;
+    let depth = null;
     const stop = () => owner.cancel('review');
     signal.addEventListener('abort', stop, { once: true });
     try {
-      const best = await owner.compute({ kind: 'review', fen, moves, go: effort.go, onInfo: (info) => {
-        if (info.score) score = info.score;
+      const best = await owner.compute({ kind: 'review', fen, moves, go, onInfo: (info) => {
+        if (!info.score) return;
+        score = info.score;
+        depth = info.depth ?? depth;
       } });
-      if (signal.aborted) return { score, best };
+      if (signal.aborted) return { score, best, depth };
       if (best === null) throw new Error('another search took the engine.');
       if (!score) throw new Error(`The engine gave no score for ${fen} moves ${moves.join(' ')}.`);
-      return { score, best };
+      return { score, best, depth };
     } finally {
       signal.removeEventListener('abort', stop);
     }
   };
+}
+
+// What a verdict rests on: the deeper effort and the depth each of its two searches reached ("1,200,000 nodes:
+// depth 12 and 11"); a finished game's position needs no search.
+function restsOn(move, review) {
+  const depths = [move.confirmed.before, move.confirmed.after].filter((search) => search.over === undefined)
+    .map((search) => search.depth ?? '?');
+  const effort = goText(effortOf(review.effort).confirm);
+  return depths.length === 0 ? effort : `${effort}: depth ${depths.join(' and ')}`;
 }
 
 export class ReviewPanel extends EventTarget {
@@ -60,8 +72,8 @@ export class ReviewPanel extends EventTarget {
   #kept = null;
 
   // container: an empty element the card is drawn in. hooks: line() gives the game's {fen, moves}; prepare()
-  // makes the engine free for the review (resolves when it is); analyse({fen, moves, turn}, effort, signal)
-  // resolves to {score, best} for the position (see review.js); pick(ply) shows the position after that many
+  // makes the engine free for the review (resolves when it is); opening() names the game's opening ('' for none); analyse({fen, moves, turn}, effort, signal)
+  // resolves to {score, best, depth} for the position searched with those "go" arguments (see review.js); pick(ply) shows the position after that many
   // moves; stored() and store(review) read and keep the review with the game. Events: 'change' when the review
   // or its run changes.
   constructor(container, hooks) {
@@ -107,16 +119,19 @@ export class ReviewPanel extends EventTarget {
     const effort = effortOf(this.el.effort.value);
     const controller = new AbortController();
     const started = performance.now();
-    const run = { controller, partial: { ...line, effort: effort.value, positions: [] }, total: line.moves.length + 1 };
+    const run = {
+      controller, partial: { ...line, effort: effort.value, positions: [] }, done: 0, total: line.moves.length + 1,
+    };
     this.running = run;
     this.render();
     let review = null;
     this.failure = null;
     try {
-      review = await reviewGame(line, (position) => this.hooks.analyse(position, effort, controller.signal), {
+      review = await reviewGame(line, (position, go) => this.hooks.analyse(position, go, controller.signal), {
         signal: controller.signal,
         effort: effort.value,
         onProgress: (done, total, positions) => {
+          Object.assign(run, { done, total });
           run.partial = { ...run.partial, positions: [...positions] };
           this.render();
         },
@@ -165,33 +180,39 @@ export class ReviewPanel extends EventTarget {
     controls.append(effortLabel, effort, start, cancel);
     const progress = make('progress', { id: 'review-progress', max: '1', value: '0', 'aria-label': 'Review progress' });
     const state = make('p', { id: 'review-state', class: 'message', 'aria-live': 'polite' });
+    const opening = make('p', { id: 'review-opening', class: 'review-opening' });
     const graph = make('div', { id: 'review-graph', class: 'review-graph' });
     const summary = make('table', { id: 'review-summary', class: 'review-summary' });
     const marks = make('ol', { id: 'review-marks', class: 'review-marks' });
     const thresholds = make('p', { class: 'hint' }, 'Each move is judged by the winning chances it gives away (a draw '
       + `counts half): an inaccuracy ?! ${INACCURACY_LOSS * PERCENT} points of 100 or more, a mistake ? `
-      + `${MISTAKE_LOSS * PERCENT}, a blunder ?? ${BLUNDER_LOSS * PERCENT}.`);
-    card.append(title, controls, progress, state, graph, summary, marks, thresholds);
+      + `${MISTAKE_LOSS * PERCENT}, a blunder ?? ${BLUNDER_LOSS * PERCENT}. A costly move is searched again deeper, `
+      + 'before and after it, and marked only when that search finds the loss too. Accuracy is the mean of each '
+      + 'move\'s, by lichess\'s formula.');
+    card.append(title, controls, progress, state, opening, graph, summary, marks, thresholds);
     container.replaceChildren(card);
 
     start.addEventListener('click', () => this.start());
     cancel.addEventListener('click', () => this.cancel());
     this.graph = createGraph(graph, { onPick: (ply) => this.hooks.pick(ply) });
-    this.el = { effort, start, cancel, progress, state, graph, summary, marks };
+    this.el = { effort, start, cancel, progress, state, opening, graph, summary, marks };
   }
 
   render() {
     const el = this.el;
     const run = this.running;
     const review = this.shown;
-    const total = run ? run.total : review ? review.positions.length : 0;
+    const total = run ? run.partial.moves.length + 1 : review ? review.positions.length : 0;
     const judged = review ? judgeMoves(review) : [];
     el.start.disabled = Boolean(run) || this.hooks.line().moves.length === 0;
     el.cancel.hidden = !run;
     el.effort.disabled = Boolean(run);
     el.progress.hidden = !run;
-    if (run) el.progress.value = review.positions.length / total;
+    if (run) el.progress.value = run.done / run.total;
     el.state.textContent = this.#stateText(run, review);
+    const opening = this.hooks.opening();
+    el.opening.textContent = opening ? `Opening: ${opening}` : '';
+    el.opening.hidden = !opening;
     el.graph.hidden = !review;
     if (review) this.graph.show({ positions: review.positions, total, judged, current: this.current });
     this.#renderSummary(review && !run ? judged : null);
@@ -200,7 +221,11 @@ export class ReviewPanel extends EventTarget {
   }
 
   #stateText(run, review) {
-    if (run) return `Reviewing: position ${run.partial.positions.length} of ${run.total}…`;
+    if (run) {
+      const positions = run.partial.moves.length + 1;
+      return run.done < positions ? `Reviewing: position ${run.done} of ${positions}…`
+        : `Checking the costly moves deeper: search ${run.done - positions + 1} of ${run.total - positions}…`;
+    }
     if (this.failure) return `The review stopped: ${this.failure}`;
     if (!review) return this.hooks.line().moves.length === 0 ? 'Play or load a game to review it.' : 'Not reviewed yet.';
     const effort = effortOf(review.effort).label;
@@ -215,11 +240,14 @@ export class ReviewPanel extends EventTarget {
     el.hidden = !judged;
     if (!judged) return;
     const counts = countMarks(judged);
+    const accuracy = sideAccuracy(judged);
     const head = make('tr');
-    head.append(make('th', { scope: 'col' }, ''), ...MARKS.slice().reverse().map(({ mark }) => make('th', { scope: 'col' }, PLURALS[mark])));
+    head.append(make('th', { scope: 'col' }, ''), make('th', { scope: 'col' }, 'Accuracy'),
+      ...MARKS.slice().reverse().map(({ mark }) => make('th', { scope: 'col' }, PLURALS[mark])));
     const rows = ['w', 'b'].map((colour) => {
       const row = make('tr');
       row.append(make('th', { scope: 'row' }, COLOUR_WORDS[colour]),
+        make('td', { 'data-accuracy': colour }, accuracy[colour] === null ? '–' : `${Math.round(accuracy[colour])}%`),
         ...MARKS.slice().reverse().map(({ mark }) => make('td', { 'data-mark': mark }, String(counts[colour][mark]))));
       return row;
     });
@@ -237,7 +265,8 @@ export class ReviewPanel extends EventTarget {
       make('span', { class: 'review-move' }, `${moveName(move)}${entry.symbol}`),
       make('span', { class: 'review-word' }, entry.word),
       make('span', { class: 'review-best' }, move.bestSan ? `best ${move.bestSan}` : ''),
-      make('span', { class: 'review-scores' }, `${positionText(review.positions[move.ply - 1])} → ${positionText(review.positions[move.ply])}`),
+      make('span', { class: 'review-scores' }, `${positionText(move.confirmed.before)} → ${positionText(move.confirmed.after)}`),
+      make('span', { class: 'review-depth' }, restsOn(move, review)),
     );
     button.classList.toggle('current', this.current === move.ply - 1);
     button.addEventListener('click', () => this.hooks.pick(move.ply - 1));

@@ -9,6 +9,10 @@
 (function (root) {
   'use strict';
 
+  // Loaded twice in the source (as a classic script and as a module) and in the bundle (alone and within the
+  // page's module): the first run does the work.
+  if (root.OrlemServing) return;
+
   const HEADERS = '"Cross-Origin-Opener-Policy: same-origin" and "Cross-Origin-Embedder-Policy: require-corp"';
   // Plain HTTP is a secure context from these hosts only.
   const LOCAL_HOSTS = ['127.0.0.1', 'localhost', '[::1]'];
@@ -16,9 +20,10 @@
     'and it cannot be stopped in the middle of a step.';
 
   const MESSAGES = {
-    file: 'This page was opened from a file, and browsers run no engine from the disk. Serve it with ' +
-      '`npm --prefix web start` or any server that sends the headers ' + HEADERS + ' (README.txt beside the page ' +
-      'says how).',
+    file: 'This page was opened from a file, and browsers run no engine from the disk. Serve it with a web ' +
+      'server and open the address that gives: the folder as shipped with any static server, for example ' +
+      '`python3 -m http.server` run in the folder (README.txt beside the page says more); Orlem\'s source tree ' +
+      'with `npm --prefix web start`.',
     'no-webassembly': 'This browser cannot run WebAssembly, which Orlem is made of. Open the page in a recent ' +
       'Firefox, Chrome, Edge or Safari.',
     insecure: (host) => `This page came over plain HTTP from ${host}, which browsers do not count as a secure ` +
@@ -113,6 +118,13 @@
       if (!await Promise.race([installed, late])) {
         throw new Error(`it did not take control within ${ISOLATION_TIMEOUT_MS / 1000} s`);
       }
+      // The page that reloads may be kept whole in the back/forward cache (the reload crosses into a new browsing
+      // context group, so the browser does not discard it), and the browser's own reload of the isolated page can
+      // then bring back this one, frozen here, waiting for a reload that already happened: it reloads again, once
+      // the browser has finished showing it (a reload asked for within the event itself is dropped).
+      global.addEventListener('pageshow', (event) => {
+        if (event.persisted) setTimeout(() => global.location.reload());
+      });
       global.location.reload();
       return true;
     } catch (error) {
@@ -131,8 +143,77 @@
     }
   }
 
+  // The engine's files, by the engine the page will run, fetched from the start so that they come in alongside
+  // the page's own code instead of after it (the engine's worker then finds them in the browser's cache). A page
+  // that is about to reload for its service worker, or that runs no engine, fetches none.
+  const ENGINE_FILES = {
+    full: ['orlem-worker.js', 'orlem-channel.js', 'orlem-engine.js', 'orlem-version.js'],
+    reduced: ['orlem-worker.js', 'orlem-engine-reduced.js', 'orlem-version.js'],
+  };
+
+  function preloadEngine(global, engine) {
+    for (const file of ENGINE_FILES[engine] || []) {
+      // Read to its end, so that the browser keeps it whole; a file that does not come now is asked for again by
+      // the worker, which reports what fails.
+      global.fetch(new URL(`engine/${file}`, global.document.baseURI).href)
+        .then((response) => response.blob()).catch(() => {});
+    }
+  }
+
+  // What the page tells its service worker (isolation-worker.js): a waiting new version is to take over, or the
+  // files are to be kept.
+  const TAKE_OVER = 'take-over';
+  const KEEP = 'keep';
+
+  // Registers the service worker that keeps the page's files for use without a network, once the engine has
+  // started (so that the download of the files it keeps never competes with the engine's own), and offers a new
+  // version, when one has come, with a button: the page reloads into it only when the person says so, and it keeps
+  // its game across the reload.
+  function keepFiles(global, document) {
+    const container = global.navigator.serviceWorker;
+    const status = document.getElementById('engine-status');
+    if (!container || !status) return;
+    const register = () => container.register('isolation-worker.js').then((registration) => {
+      // A browser that blocks service workers may answer with none.
+      if (!registration) return;
+      container.ready.then((ready) => ready.active?.postMessage(KEEP));
+      const offer = () => {
+        if (registration.waiting && container.controller) offerUpdate(global, document, registration.waiting);
+      };
+      offer();
+      registration.addEventListener('updatefound', () => {
+        const incoming = registration.installing;
+        incoming?.addEventListener('statechange', () => {
+          if (incoming.state === 'installed') offer();
+        });
+      });
+    }, (error) => console.warn(`The page's files could not be kept for use offline: ${error.message}`));
+    const watch = new global.MutationObserver(() => {
+      if (status.dataset.state !== 'ready') return;
+      watch.disconnect();
+      register();
+    });
+    watch.observe(status, { attributes: true, attributeFilter: ['data-state'] });
+  }
+
+  function offerUpdate(global, document, waiting) {
+    const notice = document.getElementById('update-notice');
+    if (!notice || !notice.hidden) return;
+    notice.hidden = false;
+    document.getElementById('update-reload').addEventListener('click', () => {
+      global.navigator.serviceWorker.addEventListener('controllerchange', () => global.location.reload());
+      waiting.postMessage(TAKE_OVER);
+    }, { once: true });
+  }
+
   const api = { assess, environment, isolationTried, isolate, settled, showRefusal, MESSAGES };
   root.OrlemServing = api;
+
+  if (typeof document !== 'undefined' && root.location && root.location.protocol !== 'file:') {
+    preloadEngine(root, assess(environment(root)).engine);
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', () => keepFiles(root, document));
+    else keepFiles(root, document);
+  }
 
   if (typeof document !== 'undefined' && root.location && root.location.protocol === 'file:') {
     const show = () => showRefusal(document, assess(environment(root)).message);

@@ -9,8 +9,8 @@ import { describe, it, before, after } from 'node:test';
 import { start } from '../server.js';
 import {
   BUILD, ENGINE_START_MS, GAME_MS, LAPTOP, LOSS_NOTICED_MS, MAX_PLIES, PHONE, REPLY_SLACK_MS, REPO, STATE_MS, TEST_MS,
-  answer, assertLegal, chooseTime, clickMove, drag, engineReady, gameLine, killEngineWorker, moveListText, newContext,
-  openPage, plies, random, setFen, shot, startBrowser, stopBrowser, url, yourMove,
+  answer, assertLegal, chooseTime, clickMove, drag, engineName, engineReady, gameLine, killEngineWorker, moveListText,
+  newContext, openPage, plies, random, setFen, shot, startBrowser, stopBrowser, url, yourMove,
 } from './chromium.js';
 
 before(startBrowser);
@@ -21,7 +21,7 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
     const laptop = await openPage(LAPTOP);
     try {
       assert.equal(await laptop.page.evaluate(() => crossOriginIsolated), true);
-      assert.equal(await laptop.page.textContent('#engine-status'), 'Orlem 1.0.0 · ready');
+      assert.equal(await laptop.page.textContent('#engine-status'), `${engineName()} · ready`);
       assert.equal(await laptop.page.textContent('#engine-name'), 'Orlem_m2_4_Beta_21_03_2009');
       assert.equal(await laptop.page.textContent('#game-status'), 'Your move (White)');
       assert.equal(await laptop.page.locator('#board cg-board piece:not(.ghost)').count(), 32);

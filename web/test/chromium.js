@@ -13,9 +13,9 @@ export const WEB = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '.
 export const REPO = path.dirname(WEB);
 export const BUILD = defaultBuildDir();
 export const SCREENSHOTS = path.join(BUILD, 'screenshots');
-const CHROMIUM = process.env.ORLEM_CHROMIUM || '/usr/bin/chromium';
+export const CHROMIUM = process.env.ORLEM_CHROMIUM || '/usr/bin/chromium';
 // Chromium as root, with no network beyond the loopback: no sandbox, and none of its own connections.
-const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+export const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 export const LAPTOP = { width: 1280, height: 800 };
 export const PHONE = { width: 390, height: 844 };
@@ -44,10 +44,18 @@ let browser;
 let server;
 export let url;
 
-// A fresh page at a size, with the console's errors and the page's uncaught exceptions collected. reduced: the
-// browser has no SharedArrayBuffer, as Safari's family, and the page runs the reduced engine.
-export async function openPage(viewport = LAPTOP, { base = url, waitForEngine = true, reduced = false } = {}) {
-  const context = await browser.newContext({ viewport });
+// The engine's name as the page shows it, with the version the build wrote beside the engine.
+export function engineName() {
+  const source = fs.readFileSync(path.join(BUILD, 'orlem-version.js'), 'utf8');
+  return `Orlem ${source.match(/VERSION = '([^']+)'/)[1]}`;
+}
+
+// A fresh page at a size, with the console's errors and the page's uncaught exceptions collected. base: the
+// server's address; reduced: the browser has no SharedArrayBuffer, as Safari's family, and the page runs the
+// reduced engine; context: more options for the browser context (blocked service workers, say).
+export async function openPage(viewport = LAPTOP,
+  { base = url, waitForEngine = true, reduced = false, context: options = {} } = {}) {
+  const context = await browser.newContext({ viewport, ...options });
   const page = await context.newPage();
   const errors = [];
   page.on('console', (message) => {
@@ -169,14 +177,17 @@ export async function yourMove(page, timeout = STATE_MS) {
   await page.waitForSelector('#game-status[data-state="your-move"]', { timeout });
 }
 
-// Starts the page's server and Chromium, for a test file's before(); stopBrowser is its after().
-export async function startBrowser() {
+// Starts the page's server and Chromium, for a test file's before(); stopBrowser is its after(). args: more
+// switches for Chromium; backForwardCache: keep the back/forward cache that a person's browser has (the driver
+// turns it off by default).
+export async function startBrowser({ args = [], backForwardCache = false } = {}) {
   assert.ok(fs.existsSync(path.join(BUILD, 'orlem-engine.js')),
     `no WebAssembly engine in ${BUILD}: build it (README, "In a browser") or set ORLEM_WEB_BUILD`);
   assert.ok(fs.existsSync(CHROMIUM), `no Chromium at ${CHROMIUM}: apt-get install chromium (or set ORLEM_CHROMIUM)`);
   fs.mkdirSync(SCREENSHOTS, { recursive: true });
   ({ server, url } = await start({ port: 0, buildDir: BUILD }));
-  browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
+  browser = await chromium.launch({ executablePath: CHROMIUM, args: [...CHROMIUM_ARGS, ...args],
+    ignoreDefaultArgs: backForwardCache ? ['--disable-back-forward-cache'] : [] });
 }
 
 export async function stopBrowser() {

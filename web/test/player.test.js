@@ -6,9 +6,8 @@ import assert from 'node:assert/strict';
 import { describe, it, before, after } from 'node:test';
 import { Chess } from 'chess.js';
 import {
-  LAPTOP, PHONE, STATE_MS, TEST_MS, answer, chooseTime, clickMove, drag, engineReady, gameLine, moveListText, openPage,
-  plies, setFen,
-  shot, startBrowser, stopBrowser, yourMove,
+  LAPTOP, PHONE, STATE_MS, TEST_MS, answer, chooseTime, clickMove, drag, engineName, engineReady, gameLine, moveListText,
+  openPage, plies, setFen, shot, startBrowser, stopBrowser, yourMove,
 } from './chromium.js';
 
 before(startBrowser);
@@ -509,7 +508,7 @@ describe('what a player keeps and uses', { timeout: SUITE_MS }, () => {
       assert.deepEqual((await gameLine(page)).moves, ['e2e4', 'd7d6', 'd2d4']);
       assert.equal(await page.evaluate(() => window.orlemTest.game.over()), false);
       const livePgn = await clipboardAfter(page, '#copy-pgn');
-      for (const header of ['Event "Casual game"', 'White "Orlem 1.0.0"', 'Black "You"', 'Result "*"']) {
+      for (const header of ['Event "Casual game"', `White "${engineName()}"`, 'Black "You"', 'Result "*"']) {
         assert.ok(livePgn.includes(`[${header}]`), `the new game is the page's: ${header} in ${livePgn}`);
       }
       await page.waitForSelector('#clock-bottom.running', { timeout: STATE_MS });

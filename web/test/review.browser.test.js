@@ -1,5 +1,6 @@
 // The review, the evaluation bar, the engine's arrow and the move sounds in headless Chromium against the page's
-// own server: a short game with a hanged queen reviewed and the blunder marked, a review cancelled, the bar and
+// own server: a short game with a hanged queen reviewed and the blunder marked, Kasparov-Topalov's costly-looking
+// moves searched again before any is marked, the opening named, a review cancelled, the bar and
 // arrow following the analysis (mates included), and sounds only once turned on. Screenshots of each state go to
 // <build>/screenshots, at a laptop's size and a phone's.
 import assert from 'node:assert/strict';
@@ -16,6 +17,24 @@ const BAR_SLIDE_MS = 500;
 // 1. e4 e5 2. Nf3 Qh4?? 3. Nxh4: Black puts its queen where the knight takes it.
 const HANGED_QUEEN = '1. e4 e5 2. Nf3 Qh4 3. Nxh4 *';
 const QUICK = 'quick';
+// Kasparov-Topalov, Wijk aan Zee 1999, up to the sacrifice 24. Rxd4 cxd4 25. Re7+.
+const KASPAROV_TOPALOV = '1. e4 d6 2. d4 Nf6 3. Nc3 g6 4. Be3 Bg7 5. Qd2 c6 6. f3 b5 7. Nge2 Nbd7 8. Bh6 Bxh6 '
+  + '9. Qxh6 Bb7 10. a3 e5 11. O-O-O Qe7 12. Kb1 a6 13. Nc1 O-O-O 14. Nb3 exd4 15. Rxd4 c5 16. Rd1 Nb6 17. g3 Kb8 '
+  + '18. Na5 Ba8 19. Bh3 d5 20. Qf4+ Ka7 21. Rhe1 d4 22. Nd5 Nbxd5 23. exd5 Qd6 24. Rxd4 cxd4 25. Re7+ *';
+
+// The moves of the review kept with the game that its first searches found costly: [ply, SAN, verdict].
+function candidates(page) {
+  return page.evaluate(async () => {
+    const { judgeMoves } = await import('./src/review.js');
+    return judgeMoves(window.orlemTest.game.annotations.review).filter((move) => move.candidate)
+      .map((move) => [move.ply, move.san, move.mark]);
+  });
+}
+
+// The verdicts the move list shows beside the moves: [ply, the move's text].
+function listMarks(page) {
+  return page.$$eval('#moves .move-mark', (marks) => marks.map((mark) => [mark.parentElement.dataset.ply, mark.parentElement.textContent]));
+}
 
 async function loadPgn(page, text) {
   await page.fill('#pgn', text);
@@ -63,7 +82,7 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
         await loadPgn(page, HANGED_QUEEN);
         await review(page, QUICK);
         assert.equal(await page.getAttribute('#mode-analyse', 'aria-selected'), 'true', 'the review runs on the analysis side');
-        assert.match(await page.textContent('#review-state'), /^Reviewed 6 positions in \d+\.\d s \(Quick: 100,000 nodes or 0\.2 s a position\)\.$/);
+        assert.match(await page.textContent('#review-state'), /^Reviewed 6 positions in \d+\.\d s \(Quick: 100,000 nodes a position\)\.$/);
         assert.equal(await page.isHidden('#review-progress'), true);
         const line = await page.getAttribute('#review-graph .graph-line', 'd');
         assert.equal(line.match(/[ML]/g).length, 6, `a point for each position: ${line}`);
@@ -71,6 +90,18 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
           ply: item.dataset.ply, move: item.querySelector('.review-move').textContent, best: item.querySelector('.review-best').textContent,
         })));
         assert.deepEqual(blunders.map(({ ply, move }) => [ply, move]), [['4', '2… Qh4??']]);
+        assert.match(await page.textContent('#review-marks .review-depth'), /^400,000 nodes: depth \d+ and \d+$/,
+          'the verdict names the deeper searches it rests on');
+        assert.deepEqual(await listMarks(page), [['4', 'Qh4??']], 'the move list shows the verdict beside the move');
+        const accuracy = await page.$$eval('#review-summary td[data-accuracy]', (cells) => cells.map((cell) => cell.textContent));
+        assert.equal(accuracy.length, 2);
+        assert.ok(accuracy.every((text) => /^\d+%$/.test(text)), accuracy.join());
+        assert.ok(parseInt(accuracy[1], 10) < parseInt(accuracy[0], 10), `Black, who hanged the queen, is less accurate: ${accuracy}`);
+        // The opening reached, under the move list, in the review and in the PGN the page writes.
+        assert.equal(await page.textContent('#opening-slot'), 'Opening: C40 King\'s Knight Opening');
+        assert.equal(await page.textContent('#review-opening'), 'Opening: C40 King\'s Knight Opening');
+        const pgn = await page.evaluate(() => window.orlemTest.pgn());
+        assert.ok(pgn.includes('[ECO "C40"]') && pgn.includes('[Opening "King\'s Knight Opening"]'), pgn);
         assert.match(blunders[0].best, /^best [KQRBN]?[a-h]?x?[a-h][1-8]/);
         assert.notEqual(blunders[0].best, 'best Qh4');
         assert.equal(await page.locator('#review-graph .graph-dot.blunder').count(), 1);
@@ -95,7 +126,7 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
         // The review is kept with the game: a reload brings both back.
         await page.reload();
         await engineReady(page, ENGINE_START_MS);
-        assert.match(await page.textContent('#review-state'), /^Reviewed \(Quick: 100,000 nodes or 0\.2 s a position\)\.$/);
+        assert.match(await page.textContent('#review-state'), /^Reviewed \(Quick: 100,000 nodes a position\)\.$/);
         assert.equal(await page.locator('#review-marks .review-mark.blunder').count(), 1);
         assert.deepEqual(errors, []);
       } finally {
@@ -104,14 +135,39 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
     }
   });
 
+  it('marks a costly move only once deeper searches before and after it agree, and names what each rests on', async () => {
+    const { page, errors, close } = await openPage();
+    try {
+      await page.click('#mode-analyse');
+      await loadPgn(page, KASPAROV_TOPALOV);
+      assert.equal(await page.textContent('#opening-slot'), 'Opening: B07 Pirc Defense');
+      await review(page, QUICK);
+      // At 100,000 nodes 8. Bh6 looks like an inaccuracy (+0.18 before, -0.37 after); at 400,000 the two positions
+      // are +0.13 and -0.19, no mark. 25. Re7+ is found costly at both efforts: Orlem's own search sees the
+      // sacrifice through only near 100 million nodes, so its verdict is the engine's, confirmed.
+      assert.deepEqual(await candidates(page), [[15, 'Bh6', null], [49, 'Re7+', 'blunder']]);
+      assert.deepEqual(await listMarks(page), [['49', 'Re7+??']]);
+      const marked = await page.$$eval('#review-marks .review-mark', (items) => items.map((item) => [
+        item.querySelector('.review-move').textContent, item.querySelector('.review-depth').textContent]));
+      assert.equal(marked.length, 1);
+      assert.equal(marked[0][0], '25. Re7+??');
+      assert.match(marked[0][1], /^400,000 nodes: depth \d+ and \d+$/);
+      assert.equal(await page.textContent('#review-opening'), 'Opening: B07 Pirc Defense');
+      await shot(page, 'review-confirmed');
+      assert.deepEqual(errors, []);
+    } finally {
+      await close();
+    }
+  });
+
   it('cancels a review: the progress goes, nothing is kept, and the engine is free for analysis', async () => {
     const { page, errors, close } = await openPage();
     try {
       await page.click('#mode-analyse');
       await loadPgn(page, '1. d4 Nf6 2. c4 g6 3. Nc3 Bg7 4. e4 d6 5. Nf3 O-O 6. Be2 e5 7. O-O Nc6 8. d5 Ne7 *');
-      await page.selectOption('#review-effort', 'movetime:1000');
+      await page.selectOption('#review-effort', 'deep');
       await page.click('#review-start');
-      await page.waitForSelector('#review-state:text-matches("^Reviewing: position 2 ")', { timeout: STATE_MS });
+      await page.waitForSelector('#review-state:text-matches("^Reviewing: position [1-9][0-9]* ")', { timeout: STATE_MS });
       assert.equal(await page.isVisible('#review-progress'), true);
       assert.equal(await page.isVisible('#review-graph'), true, 'the graph fills as the review goes');
       await shot(page, 'review-running');

@@ -1,12 +1,14 @@
 // The review of a game, its graph, the evaluation bar and the move sounds, without a browser: scores turned to
-// White's side, the verdicts at their thresholds, mates, a run over a game with a planted blunder, a cancelled run,
-// a stored review read back, the graph's paths of a known series, the bar's share, and which sound plays when.
+// White's side and written (as the analysis panel writes them too), the verdicts at their thresholds, mates, a run
+// over a game with a planted blunder, the deeper searches a verdict rests on, accuracy, a cancelled run, a stored
+// review read back, the graph's paths of a known series, the bar's share, and which sound plays when.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { expectedScore, scoreText, whiteScore } from '../src/score.js';
+import { formatScore } from '../src/analysis.js';
 import {
-  BLUNDER_LOSS, INACCURACY_LOSS, MISTAKE_LOSS, countMarks, effortOf, judgeMoves, markFor, readReview,
-  reviewCovers, reviewGame, reviewedPosition,
+  BLUNDER_LOSS, INACCURACY_LOSS, MISTAKE_LOSS, countMarks, effortOf, goText, judgeMoves, markFor, moveAccuracy,
+  readReview, reviewCovers, reviewGame, reviewedPosition, sideAccuracy,
 } from '../src/review.js';
 import { areaPath, graphPoints, linePath, positionAt } from '../src/graph.js';
 import { barView } from '../src/evalbar.js';
@@ -17,30 +19,28 @@ const START = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1';
 const CLOSE = 1e-3;
 
 describe('scores', () => {
-  // [engine's score for the side to move, side to move, on White's side, as text]
+  // [engine's score for the side to move, side to move, on White's side, as text, as the analysis panel shows it]
+  // "mate 0" is the side to move mated: on White's side the sign cannot tell who, the panel knows from the turn.
   const cases = [
-    [{ cp: 35 }, 'w', { cp: 35 }, '+0.35'],
-    [{ cp: 35 }, 'b', { cp: -35 }, '-0.35'],
-    [{ cp: -120 }, 'b', { cp: 120 }, '+1.20'],
-    [{ cp: 0 }, 'b', { cp: -0 }, '0.00'],
-    [{ mate: 1 }, 'w', { mate: 1 }, '#1'],
-    [{ mate: 3 }, 'w', { mate: 2 }, '#2'],
-    [{ mate: 5 }, 'b', { mate: -3 }, '#-3'],
-    [{ mate: -2 }, 'w', { mate: -1 }, '#-1'],
-    [{ mate: -4 }, 'b', { mate: 2 }, '#2'],
+    [{ cp: 35 }, 'w', { cp: 35 }, '+0.35', '+0.35'],
+    [{ cp: 35 }, 'b', { cp: -35 }, '-0.35', '-0.35'],
+    [{ cp: -120 }, 'b', { cp: 120 }, '+1.20', '+1.20'],
+    [{ cp: 0 }, 'b', { cp: -0 }, '0.00', '0.00'],
+    [{ mate: 1 }, 'w', { mate: 1 }, '#1', '#1'],
+    [{ mate: 3 }, 'w', { mate: 2 }, '#2', '#2'],
+    [{ mate: 5 }, 'b', { mate: -3 }, '#-3', '#-3'],
+    [{ mate: -2 }, 'w', { mate: -1 }, '#-1', '#-1'],
+    [{ mate: -4 }, 'b', { mate: 2 }, '#2', '#2'],
+    [{ mate: 0 }, 'w', { mate: 0 }, '#0', '#-0'],
+    [{ mate: 0 }, 'b', { mate: 0 }, '#0', '#0'],
   ];
-  for (const [score, turn, white, text] of cases) {
-    it(`${JSON.stringify(score)} with ${turn} to move is ${text} for White`, () => {
+  for (const [score, turn, white, text, shown] of cases) {
+    it(`${JSON.stringify(score)} with ${turn} to move is ${text} for White, shown as ${shown}`, () => {
       assert.deepEqual(whiteScore(score, turn), white);
       assert.equal(scoreText(whiteScore(score, turn)), text);
+      assert.equal(formatScore(score, turn), shown);
     });
   }
-
-  it('reads back the stand-in engine\'s mates as they were meant', () => {
-    for (const white of [{ mate: 1 }, { mate: 4 }, { mate: -1 }, { mate: -3 }]) {
-      for (const turn of ['w', 'b']) assert.deepEqual(whiteScore(engineScore(white, turn), turn), white, `${white.mate} ${turn}`);
-    }
-  });
 
   // [score on White's side, White's expected result]
   const expected = [
@@ -66,9 +66,30 @@ describe('verdicts', () => {
 
   it('names an effort from its value, and falls back to the default for one it does not know', () => {
     assert.equal(effortOf('depth:10').go, 'depth 10');
-    assert.equal(effortOf('normal').go, 'nodes 300000 movetime 350');
+    assert.equal(effortOf('normal').go, 'nodes 300000');
     assert.equal(effortOf('depth:99'), effortOf(undefined));
+    assert.equal(goText(effortOf('normal').confirm), '1,200,000 nodes');
+    assert.equal(goText(effortOf('depth:8').confirm), 'depth 10');
   });
+
+  it('gives every effort a bound the machine\'s speed cannot change, and a deeper one to confirm verdicts', async () => {
+    const { EFFORTS } = await import('../src/review.js');
+    for (const { value, go, confirm } of EFFORTS) {
+      const [kind, amount] = go.split(' ');
+      const [confirmKind, confirmAmount] = confirm.split(' ');
+      assert.ok(['nodes', 'depth'].includes(kind) && go.split(' ').length === 2, `${value}: ${go}`);
+      assert.equal(confirmKind, kind, value);
+      assert.ok(Number(confirmAmount) > Number(amount), `${value}: ${confirm} is deeper than ${go}`);
+    }
+  });
+
+  // [winning chances given away (0 to 1), the move's accuracy in percent]: lichess's formula, worked by hand.
+  const accuracies = [[0, 99.9999], [0.05, 79.817], [0.1, 63.5826], [0.3, 24.7756], [0.8, 0.0012], [0.9, 0], [1, 0]];
+  for (const [loss, accuracy] of accuracies) {
+    it(`a move giving away ${loss} of the winning chances is ${accuracy}% accurate`, () => {
+      assert.ok(Math.abs(moveAccuracy(loss) - accuracy) < CLOSE, `${moveAccuracy(loss)}`);
+    });
+  }
 });
 
 // A score on White's side (a mate in moves) as the engine gives it for the side to move (a mate in plies).
@@ -80,16 +101,19 @@ function engineScore(white, turn) {
   return { mate: whiteMates === (turn === 'w') ? plies : -plies };
 }
 
-// An engine stand-in: each position's score on White's side and best move, by ply, given back for the side to move.
-function fakeEngine(table) {
+// An engine stand-in: each position's score on White's side and best move, by ply, given back for the side to move;
+// the deeper searches (the effort's "confirm") read the second table, the same one unless another is given.
+function fakeEngine(table, deeperTable = table, effort = effortOf()) {
   const calls = [];
-  const analyse = async ({ fen, moves, turn }) => {
-    calls.push({ fen, moves: [...moves], turn });
-    const { white, best } = table[moves.length];
-    return { score: engineScore(white, turn), best };
+  const analyse = async ({ fen, moves, turn }, go) => {
+    calls.push({ fen, moves: [...moves], turn, go });
+    const { white, best } = (go === effort.confirm ? deeperTable : table)[moves.length];
+    return { score: engineScore(white, turn), best, depth: go === effort.confirm ? DEEPER_DEPTH : DEPTH };
   };
   return { analyse, calls };
 }
+const DEPTH = 9;
+const DEEPER_DEPTH = 11;
 
 // 1. e4 e5 2. Nf3 Qh4?? 3. Nxh4: Black puts its queen where the knight takes it.
 const HANGED_QUEEN = { fen: START, moves: ['e2e4', 'e7e5', 'g1f3', 'd8h4', 'f3h4'] };
@@ -107,17 +131,23 @@ describe('a review', () => {
     const { analyse, calls } = fakeEngine(HANGED_QUEEN_SCORES);
     const progress = [];
     const review = await reviewGame(HANGED_QUEEN, analyse, { onProgress: (done, total) => progress.push([done, total]) });
-    assert.deepEqual(calls.map((call) => call.moves.length), [0, 1, 2, 3, 4, 5]);
-    assert.deepEqual(calls.map((call) => call.turn), ['w', 'b', 'w', 'b', 'w', 'b']);
+    // Every position at the effort, then the two around the blunder again, deeper.
+    const { go, confirm } = effortOf();
+    assert.deepEqual(calls.map((call) => [call.moves.length, call.go]), [
+      [0, go], [1, go], [2, go], [3, go], [4, go], [5, go], [3, confirm], [4, confirm],
+    ]);
+    assert.deepEqual(calls.map((call) => call.turn), ['w', 'b', 'w', 'b', 'w', 'b', 'b', 'w']);
     assert.ok(calls.every((call) => call.fen === START));
-    assert.deepEqual(progress, [[1, 6], [2, 6], [3, 6], [4, 6], [5, 6], [6, 6]]);
+    assert.deepEqual(progress, [[1, 6], [2, 6], [3, 6], [4, 6], [5, 6], [6, 6], [7, 8], [8, 8]]);
     assert.deepEqual(review.positions.map((position) => position.score), HANGED_QUEEN_SCORES.map((entry) => entry.white));
+    assert.deepEqual(review.positions.map((position) => position.deep?.depth), [undefined, undefined, undefined, DEEPER_DEPTH, DEEPER_DEPTH, undefined]);
 
     const judged = judgeMoves(review);
     assert.deepEqual(judged.map((move) => [move.number, move.mover, move.san, move.mark]), [
       [1, 'w', 'e4', null], [1, 'b', 'e5', null], [2, 'w', 'Nf3', null], [2, 'b', 'Qh4', 'blunder'], [3, 'w', 'Nxh4', null],
     ]);
     const blunder = judged[3];
+    assert.deepEqual([blunder.confirmed.before.depth, blunder.confirmed.after.depth], [DEEPER_DEPTH, DEEPER_DEPTH]);
     assert.equal(blunder.best, 'b8c6');
     assert.equal(blunder.bestSan, 'Nc6');
     assert.ok(Math.abs(blunder.loss - (expectedScore({ cp: 920 }) - expectedScore({ cp: 40 }))) < 1e-9);
@@ -128,7 +158,8 @@ describe('a review', () => {
 
   it('judges by the mover\'s side, counts the engine\'s own choice as no loss, and handles mates', () => {
     const line = { fen: START, moves: ['e2e4', 'e7e5', 'g1f3', 'b8c6'] };
-    const review = (scores) => ({ ...line, positions: scores.map(([score, best]) => ({ score, best })) });
+    // Each position searched again deeper with the same finding, so every verdict is confirmed.
+    const review = (scores) => ({ ...line, positions: scores.map(([score, best]) => ({ score, best, deep: { score, best } })) });
     // [scores of the five positions, each with the engine's best move; verdicts of the four moves]
     const cases = [
       // White's move gives away 0.135, Black's next gives 0.089 back, White's holds, Black's gives 0.222 away.
@@ -146,6 +177,55 @@ describe('a review', () => {
     }
   });
 
+  it('marks a costly move only when the deeper searches around it find the loss too, with the milder verdict', () => {
+    // One move, 1. e4, with White's scores before and after it at the effort and searched again deeper.
+    const judge = ([before, after], deeper) => judgeMoves({
+      fen: START, moves: ['e2e4'],
+      positions: [{ score: { cp: before }, best: 'd2d4', deep: deeper && { score: { cp: deeper[0] }, best: deeper[2] ?? 'd2d4' } },
+        { score: { cp: after }, best: 'e7e5', deep: deeper && { score: { cp: deeper[1] }, best: 'e7e5' } }],
+    })[0];
+    // [first scores, deeper scores (and the deeper search's choice), verdict]
+    const cases = [
+      // A sacrifice the short search misjudges (8. Bh6 in Kasparov-Topalov at 100,000 nodes: +0.18 to -0.37; at
+      // 400,000: +0.13 to -0.19): not marked.
+      [[18, -37], [13, -19], null],
+      [[30, -400], [30, 20], null],
+      [[30, -400], [30, -420], 'blunder'],
+      [[30, -400], [30, -100], 'mistake'],
+      [[30, -30], [30, -400], 'inaccuracy'],
+      [[30, -400], [30, -400, 'e2e4'], null],
+      // Not searched again (yet): no verdict.
+      [[30, -400], null, null],
+    ];
+    for (const [first, deeper, mark] of cases) {
+      const move = judge(first, deeper);
+      assert.equal(move.mark, mark, `${first} then ${deeper}`);
+      assert.equal(move.candidate, true);
+    }
+    const unmarked = judge([18, -37], [13, -19]);
+    assert.ok(Math.abs(unmarked.loss - (expectedScore({ cp: 13 }) - expectedScore({ cp: -19 }))) < 1e-9, 'the deeper loss counts');
+    assert.equal(unmarked.accuracy, moveAccuracy(unmarked.loss));
+    assert.equal(judge([30, 20], [30, -400]).candidate, false, 'a move the first search finds cheap is not searched again');
+  });
+
+  it('gives each side the mean of its moves\' accuracies', () => {
+    const judged = [{ mover: 'w', accuracy: 100 }, { mover: 'b', accuracy: 50 }, { mover: 'w', accuracy: 70 }];
+    assert.deepEqual(sideAccuracy(judged), { w: 85, b: 50 });
+    assert.deepEqual(sideAccuracy(judged.slice(0, 1)), { w: 100, b: null });
+  });
+
+  it('searches again only around the costly moves, and a loss the deeper searches do not find is not marked', async () => {
+    const { go, confirm } = effortOf('quick');
+    // The deeper searches see the queen taken back: 2... Qh4 loses nothing at that effort.
+    const deeper = HANGED_QUEEN_SCORES.map((entry, ply) => (ply === 4 ? { white: { cp: 40 }, best: 'h4e4' } : entry));
+    const { analyse, calls } = fakeEngine(HANGED_QUEEN_SCORES, deeper, effortOf('quick'));
+    const review = await reviewGame(HANGED_QUEEN, analyse, { effort: 'quick' });
+    assert.deepEqual(calls.filter((call) => call.go !== go).map((call) => [call.moves.length, call.go]), [[3, confirm], [4, confirm]]);
+    const judged = judgeMoves(review);
+    assert.deepEqual(judged.map((move) => move.mark), [null, null, null, null, null]);
+    assert.equal(judged[3].candidate, true);
+  });
+
   it('scores a checkmate from the rules, without a search', async () => {
     const foolsMate = { fen: START, moves: ['f2f3', 'e7e5', 'g2g4', 'd8h4'] };
     const { analyse, calls } = fakeEngine([
@@ -153,7 +233,8 @@ describe('a review', () => {
       { white: { mate: -1 }, best: 'd8h4' },
     ]);
     const review = await reviewGame(foolsMate, analyse);
-    assert.equal(calls.length, 4);
+    // The four positions before the mate, and the two around 3. g4 again, deeper; never the mate.
+    assert.deepEqual(calls.map((call) => call.moves.length), [0, 1, 2, 3, 2, 3]);
     assert.deepEqual(review.positions[4], { over: 0 });
     const judged = judgeMoves(review);
     assert.equal(judged[2].mark, 'blunder', 'g4 lets the mate in');
@@ -201,12 +282,14 @@ describe('a review', () => {
   });
 
   it('is read back from storage as it was written, and refused when it is not one', async () => {
+    const deepBroken = { score: { cp: 'x' }, best: null };
     const review = await reviewGame(HANGED_QUEEN, fakeEngine(HANGED_QUEEN_SCORES).analyse, { effort: 'depth:10' });
     assert.deepEqual(readReview(JSON.parse(JSON.stringify(review))), review);
     const broken = [
       null, 'review', {}, { ...review, fen: 'not a position' }, { ...review, moves: ['e2e4', 'e2e4'], positions: review.positions.slice(0, 3) },
       { ...review, positions: review.positions.slice(1) }, { ...review, positions: [...review.positions.slice(1), { score: { cp: 'x' } }] },
       { ...review, positions: [...review.positions.slice(1), { over: 2 }] }, { ...review, moves: [...review.moves.slice(1), 7] },
+      { ...review, positions: [...review.positions.slice(0, -1), { ...review.positions.at(-1), deep: deepBroken }] },
     ];
     for (const data of broken) assert.equal(readReview(data), null, JSON.stringify(data));
   });

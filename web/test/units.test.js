@@ -1,11 +1,11 @@
-// The page's pieces that need no browser: the score and line shown in analysis, the positions and games the page
+// The page's pieces that need no browser: the line shown in analysis, the positions and games the page
 // accepts and how they end, and what the server serves (the protocol has its own tests, uci.test.js).
 import assert from 'node:assert/strict';
 import http from 'node:http';
 import path from 'node:path';
 import { describe, it, before, after } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { formatScore, lineToSan } from '../src/analysis.js';
+import { lineToSan } from '../src/analysis.js';
 import { Clock, parseTimeControl } from '../src/clock.js';
 import { Game, checkedFen } from '../src/game.js';
 import { moveInWords } from '../src/speech.js';
@@ -16,24 +16,7 @@ import '../src/serving.js';
 const { assess, environment, isolationTried, MESSAGES } = globalThis.OrlemServing;
 
 describe('analysis display', () => {
-  // [engine's score (side to move), side to move, shown from White's side]
-  const scores = [
-    [{ cp: 35 }, 'w', '+0.35'],
-    [{ cp: 35 }, 'b', '-0.35'],
-    [{ cp: -120 }, 'b', '+1.20'],
-    [{ cp: 0 }, 'b', '0.00'],
-    [{ mate: 1 }, 'w', '#1'],
-    [{ mate: 3 }, 'w', '#2'],
-    [{ mate: 5 }, 'b', '#-3'],
-    [{ mate: -2 }, 'w', '#-1'],
-    [{ mate: -4 }, 'b', '#2'],
-  ];
-  for (const [score, turn, shown] of scores) {
-    it(`shows ${JSON.stringify(score)} with ${turn} to move as ${shown}`, () => {
-      assert.equal(formatScore(score, turn), shown);
-    });
-  }
-
+  // The score as shown is in the table of scores (review.test.js).
   it('writes a line in SAN with move numbers from either side, and stops at an illegal move', () => {
     const start = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1';
     assert.equal(lineToSan(start, ['e2e4', 'e7e5', 'g1f3']), '1. e4 e5 2. Nf3');
@@ -328,7 +311,7 @@ describe('how the page was served', () => {
     ['over plain HTTP from localhost, in a browser that counts it as insecure',
       { protocol: 'http:', hostname: 'localhost', secureContext: false }, 'full', null, /^$/],
     ['opened from a file', { protocol: 'file:', host: '', hostname: '', isolated: false, sharedMemory: false },
-      null, 'file', /^This page was opened from a file.* `npm --prefix web start` or any server that sends the headers "Cross-Origin-Opener-Policy: same-origin"/],
+      null, 'file', /^This page was opened from a file.* any static server, for example `python3 -m http\.server` run in the folder/],
     ['opened from a file, by a browser without WebAssembly', { protocol: 'file:', webAssembly: false },
       null, 'file', /opened from a file/],
     ['in a browser without WebAssembly', { webAssembly: false, sharedMemory: false }, null, 'no-webassembly',

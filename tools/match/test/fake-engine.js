@@ -6,8 +6,11 @@
 //   --fault KIND   illegal | malformed | null | zero | crash | hang | no-uciok | no-readyok | error-output
 //   --at N         the Nth "go" of this process misbehaves (default 1)
 //   --script M,M   moves to play at ply 0, 1, ... of the game (counted from the opening)
+//   --answered F   after each answer to "go", write the count of answers to the file F: a test that keeps the
+//                  runner from reading the answer learns from it that the answer is in the pipe
 // The same settings may come from FAKE_FAULT, FAKE_AT and FAKE_SCRIPT.
 
+const fs = require('node:fs');
 const readline = require('node:readline');
 const { Chess } = require('chess.js');
 
@@ -20,6 +23,7 @@ function setting(flag, env, fallback) {
 const fault = setting('--fault', 'FAKE_FAULT', 'none');
 const faultAt = Number(setting('--at', 'FAKE_AT', '1'));
 const script = setting('--script', 'FAKE_SCRIPT', '').split(',').filter(Boolean);
+const answeredFile = setting('--answered', 'FAKE_ANSWERED', '');
 
 let board = new Chess();
 let plies = 0;
@@ -84,7 +88,10 @@ function go() {
       out(`bestmove ${move}`);
       return out('ERROR from(in Iterative_Deepening)');
     default:
-      return out(`bestmove ${move} ponder a1a2`);
+      // A write to a pipe is synchronous here: the answer is in the pipe before the file says so.
+      out(`bestmove ${move} ponder a1a2`);
+      if (answeredFile) fs.writeFileSync(answeredFile, `${goCount}\n`);
+      return undefined;
   }
 }
 

@@ -12,6 +12,14 @@ const { UciEngine } = require('../lib/engine');
 const { parseOpeningLine } = require('../lib/openings');
 
 const FAKE = path.join(__dirname, 'fake-engine.js');
+// Start-up is timed from the process's start, which a busy machine can delay by seconds: where no engine is meant
+// to fail there, the limit is far beyond that; where one is, the healthy opponent must start within the shorter
+// limit the case sets.
+const HEALTHY_START_MS = 60000;
+// How long the runner's own thread is kept from running in the stall test, at least, and at most while it waits
+// for the engine's answer.
+const STALL_MS = 200;
+const ANSWER_DEADLINE_MS = 60000;
 const START = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1';
 
 const logDirs = [];
@@ -24,7 +32,7 @@ function fake(label, args = []) {
 }
 
 // One match of `games` games from one opening; the engine under test is white in odd games.
-function match({ engine = [], opponent = [], fen = START, games = 1, tc = { base: 1000, inc: 0 }, movetime, startTimeout = 2000 }) {
+function match({ engine = [], opponent = [], fen = START, games = 1, tc = { base: 1000, inc: 0 }, movetime, startTimeout = HEALTHY_START_MS }) {
   return runMatch({
     engine: fake('tested', engine),
     opponent: fake('other', opponent),
@@ -99,23 +107,29 @@ test('a crashed engine is restarted for the next game; opponent faults do not fa
   assert.strictEqual(s.failed, false);
 });
 
-// Keeps the runner's own thread busy, as a stalled process would be.
-function stallRunner(ms) {
-  const until = Date.now() + ms;
-  while (Date.now() < until);
+// Keeps the runner's own thread busy, as a stalled process would be, for the given time and then until the
+// condition holds (false once the deadline has passed).
+function stallRunner(ms, until = () => true, deadlineMs = ms) {
+  const start = Date.now();
+  while (Date.now() - start < ms || !until()) {
+    if (Date.now() - start > deadlineMs) return false;
+  }
+  return true;
 }
 
 test('after a stall of the runner, a reply already waiting is read before the verdict', async () => {
-  const eng = new UciEngine({ label: 'quick', cmd: process.execPath, args: [FAKE] });
+  const answered = path.join(logDirs[logDirs.push(fs.mkdtempSync(path.join(os.tmpdir(), 'match-test-'))) - 1], 'answered');
+  const eng = new UciEngine({ label: 'quick', cmd: process.execPath, args: [FAKE, '--answered', answered] });
   try {
-    assert.strictEqual(await eng.start(5000), null);
+    assert.strictEqual(await eng.start(HEALTHY_START_MS), null);
     eng.send('position startpos');
     eng.send('go movetime 10');
     const waiting = eng.waitFor((l) => l.startsWith('bestmove'), 20);
-    stallRunner(1500); // the fake engine answers meanwhile; the 20 ms timer is long overdue
+    // The fake engine answers meanwhile; the 20 ms timer is overdue.
+    assert.ok(stallRunner(STALL_MS, () => fs.existsSync(answered), ANSWER_DEADLINE_MS), 'the fake engine did not answer');
     const reply = await waiting;
     assert.strictEqual(reply.kind, 'line');
-    assert.ok(reply.runnerStallMs > 1000, `stall of ${reply.runnerStallMs} ms`);
+    assert.ok(reply.runnerStallMs > STALL_MS / 2, `stall of ${reply.runnerStallMs} ms`);
 
     const silence = eng.waitFor((l) => l === 'never written', 20);
     stallRunner(200);
