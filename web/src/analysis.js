@@ -65,7 +65,8 @@ function searchFinished(info) {
 }
 
 // The analysis panel: "go infinite" on the shown position, with the live depth, the score from White's side, the
-// principal variation in SAN, the nodes searched since the analysis began and the speed over that time. A new
+// principal variation in SAN, the nodes searched since the analysis began (as of the engine's last report: the
+// lines after each root move carry the count of the depth so far) and the speed over that time. A new
 // position restarts it. The headline (depth, score, line, and the bar and arrow drawn from this.best) is the
 // deepest result of the analysis so far: the reduced mode's steps each start again from the first depth, and a
 // shallow line of a new step does not replace a deeper one. Events: 'change' after every redraw.
@@ -157,6 +158,9 @@ export class Analysis extends EventTarget {
     this.finishedNodes = 0;
     this.depthNodes = 0;
     this.started = null;
+    // When the engine last reported its nodes: the speed is the nodes over the time they took, so that it does not
+    // fall between two reports while the engine works on.
+    this.countedAt = null;
     // When a search ended by itself: its speed is over the time it searched, not the time it then waited.
     this.endedAt = null;
     this.done = false;
@@ -169,7 +173,7 @@ export class Analysis extends EventTarget {
 
   get speed() {
     if (this.nodes === undefined || this.started === null) return undefined;
-    const seconds = ((this.endedAt ?? performance.now()) - this.started) / MS_PER_SECOND;
+    const seconds = ((this.endedAt ?? this.countedAt ?? performance.now()) - this.started) / MS_PER_SECOND;
     return seconds > 0 ? this.nodes / seconds : undefined;
   }
 
@@ -180,6 +184,7 @@ export class Analysis extends EventTarget {
       this.live.currmovenumber = info.currmovenumber;
     }
     if (info.nodes !== undefined) {
+      this.countedAt = performance.now();
       if (info.final) {
         this.finishedNodes += info.nodes;
         this.depthNodes = 0;

@@ -139,5 +139,10 @@ export function createBoard(element, { onMove }) {
     ground.setAutoShapes(shapes);
   }
 
-  return { show, setShapes };
+  // The picker for a pawn's move typed without its piece: resolves to the letter chosen, or undefined.
+  function promote(to) {
+    return pickPromotion(COLOUR_NAMES[view.turn], to).then((role) => (role ? ROLE_LETTERS[role] : undefined));
+  }
+
+  return { show, setShapes, promote };
 }

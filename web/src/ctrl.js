@@ -17,7 +17,8 @@
 import { Game, COLOUR_WORDS, other } from './game.js';
 import { EngineOwner } from './owner.js';
 import { Play } from './play.js';
-import { moveInWords } from './speech.js';
+import { HIGHEST_LEVEL } from './levels.js';
+import { EndTeller, moveInWords } from './speech.js';
 import { openingOf } from './openings.js';
 
 // A PGN header's value when nothing is known of it.
@@ -50,6 +51,7 @@ export class PageCtrl extends EventTarget {
   // The game's ply count when it last changed: the shown ply follows the game's end when it was there.
   #lastPlies = 0;
   #resignAsked = false;
+  #ends = new EndTeller();
 
   // engine: the link to the engine. confirm(question, yes, no) resolves to the player's answer, and dismiss()
   // withdraws an open question (answered no). createAnalysis(position, owner) makes the analysis panel.
@@ -75,13 +77,15 @@ export class PageCtrl extends EventTarget {
 
     this.play.addEventListener('move', (event) => {
       const { move, by } = event.detail;
-      this.#announce(moveInWords(by === 'engine' ? 'Orlem' : 'You', move));
+      this.#announce(moveInWords(by === 'engine' ? 'Orlem' : 'You', move) + this.#ends.words(this.play.game));
       this.dispatchEvent(new CustomEvent('move', { detail: event.detail }));
     });
     this.play.addEventListener('game', () => this.#watchGame());
     this.play.addEventListener('change', () => {
       // A question about the game (resign?) has no subject once the game is over.
       if (this.#resignAsked && this.play.game.over()) this.dismiss();
+      const ending = this.#ends.words(this.play.game);
+      if (ending) this.#announce(ending.trim());
       this.#changed();
       this.#save();
     });
@@ -203,7 +207,7 @@ export class PageCtrl extends EventTarget {
       const move = line.game.play(from, to, promotion);
       if (move) {
         line.ply = line.game.plies();
-        this.#announce(moveInWords(COLOUR_WORDS[move.color], move));
+        this.#announce(moveInWords(COLOUR_WORDS[move.color], move) + this.#ends.words(line.game));
         this.dispatchEvent(new CustomEvent('move', { detail: { move, by: 'analysis' } }));
       }
       this.#positionShown();
@@ -241,21 +245,21 @@ export class PageCtrl extends EventTarget {
   }
 
   // A new game with the person as `human` at the time control given. Resolves to whether it began.
-  async newGame({ human, controlValue }) {
+  async newGame({ human, controlValue, level }) {
     if (!(await this.#mayReplace('New game'))) return false;
     this.flipped = false;
-    await this.play.newGame({ human, controlValue, game: pageGame() });
+    await this.play.newGame({ human, controlValue, level, game: pageGame() });
     return true;
   }
 
   // A live game from the position shown of a game that is over: its moves up to there, and play on.
-  async continueFromHere({ human, controlValue }) {
+  async continueFromHere({ human, controlValue, level }) {
     if (!this.canContinueFromHere()) return false;
     const { game, ply } = this.current();
     const fresh = pageGame(game.startFen());
     for (const move of game.line(ply).moves) fresh.playUci(move);
     this.flipped = false;
-    await this.play.newGame({ human, controlValue, game: fresh });
+    await this.play.newGame({ human, controlValue, level, game: fresh });
     if (this.mode !== 'play') this.setMode('play');
     return true;
   }
@@ -336,12 +340,14 @@ export class PageCtrl extends EventTarget {
       Site: kept.Site || `${location.origin}${location.pathname}`,
       Date: kept.Date || pageGame().headers().Date,
     };
-    // chess.js writes "?" for a player it was not told.
+    // chess.js writes "?" for a player it was not told. Orlem below full strength is named with its level.
+    const level = this.play.level;
+    const orlem = level === HIGHEST_LEVEL ? this.engineName : `${this.engineName} (level ${level})`;
     if (!game.annotations?.loaded) {
       for (const colour of ['w', 'b']) {
         const header = colour === 'w' ? 'White' : 'Black';
         if (!kept[header] || kept[header] === UNKNOWN) {
-          headers[header] = this.play.human === colour ? 'You' : this.engineName;
+          headers[header] = this.play.human === colour ? 'You' : orlem;
         }
       }
     }
@@ -440,6 +446,7 @@ export class PageCtrl extends EventTarget {
   }
 
   #watchGame() {
+    this.#ends.known(this.play.game);
     this.play.game.addEventListener('change', () => this.#gameChanged());
     this.shownPly = this.play.game.plies();
     this.#lastPlies = this.shownPly;

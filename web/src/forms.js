@@ -1,6 +1,8 @@
 // The forms: a typed move, the FEN and PGN of the Position card with their Copy buttons, and the Hash of the
-// Engine card. Each hands what was typed to the controller and says what came of it beside the form.
+// Engine card. Each hands what was typed to the controller (the FEN and the PGN through loading.js) and says what
+// came of it beside the form.
 import { EngineLost } from './engine.js';
+import { quoted } from './quote.js';
 
 const $ = (id) => document.getElementById(id);
 // How long "Copied" and similar notes stay.
@@ -17,7 +19,7 @@ export function note(element, text, kind) {
   }
 }
 
-async function copy(text, what) {
+export async function copy(text, what) {
   const message = $('position-message');
   try {
     await navigator.clipboard.writeText(text);
@@ -30,15 +32,19 @@ async function copy(text, what) {
   }
 }
 
-export function bindForms(ctrl) {
-  $('move-form').addEventListener('submit', (event) => {
+// loader: loading.js's; promote(to): the board's piece picker for a promotion on `to`, resolving to the letter.
+export function bindForms(ctrl, { loader, promote }) {
+  $('move-form').addEventListener('submit', async (event) => {
     event.preventDefault();
     const input = $('move-input');
     const message = $('move-message');
     const { game, ply } = ctrl.current();
-    const found = game.findTyped(input.value, ply);
-    if (!found) {
-      note(message, `"${input.value.trim()}" is not a legal move here.`, 'refused');
+    const text = input.value;
+    // A promotion typed without its piece ("b8", "b7b8") asks for the piece, as a pawn moved on the board does.
+    const found = game.findTyped(text, ply);
+    const unpromoted = found ? null : game.findUnpromoted(text, ply);
+    if (!found && !unpromoted) {
+      note(message, `${quoted(text)} is not a legal move here.`, 'refused');
       return;
     }
     if (!ctrl.yourMove()) {
@@ -46,39 +52,27 @@ export function bindForms(ctrl) {
       return;
     }
     note(message, '', 'done');
+    const move = found ?? { ...unpromoted, promotion: await promote(unpromoted.to) };
+    // The picker closed without a piece: nothing is played, and the text stays.
+    if (!move.promotion && unpromoted) return;
     input.value = '';
-    ctrl.move(found.from, found.to, found.promotion);
+    ctrl.move(move.from, move.to, move.promotion);
   });
 
   $('fen-form').addEventListener('submit', async (event) => {
     event.preventDefault();
-    const message = $('position-message');
-    const fen = $('fen').value;
-    $('fen').blur();
-    try {
-      if (await ctrl.setFen(fen)) note(message, 'Position set.', 'done');
-      else note(message, 'The game goes on; the position was not set.', 'done');
-    } catch (error) {
-      note(message, `FEN refused: ${error.message}`, 'refused');
-      ctrl.refresh();
-    }
+    const field = $('fen');
+    await loader.setFen(field.value);
+    // The focus stays in the form (a question asked on the way took it for a while), and the field shows the
+    // board's position: the one set, or the one kept after a refusal.
+    const { game, ply } = ctrl.current();
+    field.value = game.fen(ply);
+    if (!$('fen-form').contains(document.activeElement)) field.focus();
   });
 
-  $('pgn-form').addEventListener('submit', async (event) => {
+  $('pgn-form').addEventListener('submit', (event) => {
     event.preventDefault();
-    const message = $('position-message');
-    let game;
-    try {
-      game = await ctrl.loadPgn($('pgn').value);
-    } catch (error) {
-      note(message, `PGN refused: ${error.message}`, 'refused');
-      return;
-    }
-    if (!game) note(message, 'The game goes on; the PGN was not loaded.', 'done');
-    else if (game.over()) {
-      note(message, `Game loaded (${game.plies()} plies), over: ${game.result().score}.`, 'done');
-    }
-    else note(message, `Game loaded (${game.plies()} plies).`, 'done');
+    loader.loadPgn($('pgn').value);
   });
 
   $('copy-fen').addEventListener('click', () => {

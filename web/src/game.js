@@ -111,6 +111,17 @@ export class Game extends EventTarget {
     return move ? { from: move.from, to: move.to, promotion: move.promotion } : null;
   }
 
+  // A pawn's move to the last rank typed without the piece it becomes ("b8", "bxa8", "b7b8") in the position after
+  // `ply` moves: {from, to}, or null if the text names no such move.
+  findUnpromoted(text, ply = this.plies()) {
+    const typed = text.trim();
+    const squares = typed.match(/^([a-h][1-8])-?([a-h][1-8])$/);
+    const move = this.chessAt(ply).moves({ verbose: true }).find((m) => m.promotion && (squares
+      ? m.from === squares[1] && m.to === squares[2]
+      : sanMatches(m.san.replace(/=[QRBN]/, ''), typed)));
+    return move ? { from: move.from, to: move.to } : null;
+  }
+
   undo() {
     this.ending = null;
     const move = this.#chess.undo();

@@ -20,7 +20,9 @@ function stateOf(ctrl) {
 
 // A kept state, as store.js reads it, put back: the game with its side and clocks, and the analysis board.
 function restore(ctrl, state) {
-  ctrl.play.restore({ game: state.game, human: state.human, controlValue: state.controlValue, times: state.times });
+  ctrl.play.restore({
+    game: state.game, human: state.human, controlValue: state.controlValue, times: state.times, level: state.level,
+  });
   ctrl.flipped = Boolean(state.flipped);
   if (state.mode !== 'analyse') return;
   ctrl.setMode('analyse');

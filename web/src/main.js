@@ -10,8 +10,11 @@ import { ask, dismiss } from './dialog.js';
 import { attachViews } from './views.js';
 import { bindKeys } from './keys.js';
 import { bindForms, note } from './forms.js';
+import { createLoader } from './loading.js';
+import { bindShare, openLink } from './links.js';
 import { keepState } from './keep.js';
 import { attachInsight } from './insight.js';
+import { bindLevels } from './levelpick.js';
 import './serving.js';
 
 const $ = (id) => document.getElementById(id);
@@ -53,13 +56,17 @@ const insight = attachInsight(ctrl, board, {
   bar: $('eval-bar-slot'), review: $('review-slot'), sound: $('sound'), moves: $('moves'), opening: $('opening-slot'),
 });
 bindKeys(ctrl, { tabs: $('modes'), tabFor: (mode) => $(`mode-${mode}`) });
-bindForms(ctrl);
+const loader = createLoader(ctrl);
+bindForms(ctrl, { loader, promote: (to) => board.promote(to) });
+bindShare(ctrl, { position: $('share-fen'), game: $('share-pgn') });
+const levels = bindLevels(ctrl, { select: $('level'), worth: $('level-worth'), message: $('play-message') });
 
 // ---- The buttons
 
 const chosen = () => ({
   human: document.querySelector('input[name="side"]:checked').value,
   controlValue: $('time-control').value,
+  level: levels.chosen(),
 });
 const buttons = {
   'mode-play': () => ctrl.setMode('play'),
@@ -121,6 +128,7 @@ const kept = keepState(ctrl, (text) => {
 if (kept) {
   document.querySelector(`input[name="side"][value="${ctrl.play.human}"]`).checked = true;
   $('time-control').value = ctrl.play.controlValue;
+  levels.choose(ctrl.play.level);
 }
 const notice = $('serving-notice');
 notice.textContent = served.engine === 'reduced' ? served.message : '';
@@ -128,3 +136,9 @@ notice.hidden = served.engine !== 'reduced';
 // Drawn once the kept state is back, rather than at each step of putting it back.
 attachViews(ctrl, { board, moveList })();
 if (engineStart) ctrl.startEngine(engineStart);
+// A link to a position or a game opens it, now and whenever the address's hash changes.
+const openShared = () => openLink({ fen: loader.setFen, pgn: loader.loadPgn }, (what, reason) => {
+  note($('position-message'), `${what} refused: ${reason}`, 'refused');
+});
+openShared();
+addEventListener('hashchange', openShared);

@@ -1,5 +1,7 @@
 // The move list: the moves in SAN in numbered pairs, the shown one marked; a click on a move shows the position
-// after it. The moves of an analysis line past the game's are marked as such.
+// after it. The moves of an analysis line past the game's are marked as such. The list is one stop of the Tab key
+// (the shown move's), and the arrow keys, Home and End step through it (keys.js) with the focus following the move
+// shown.
 const PLY_ATTRIBUTE = 'ply';
 
 export class MoveList {
@@ -44,16 +46,20 @@ export class MoveList {
       parts.push(button);
     });
     for (const part of parts) {
-      if (part.dataset[PLY_ATTRIBUTE] === String(ply)) {
+      const shown = part.dataset[PLY_ATTRIBUTE] === String(ply);
+      if (part.dataset[PLY_ATTRIBUTE] !== undefined) part.tabIndex = shown ? 0 : -1;
+      if (shown) {
         part.classList.add('current');
         part.setAttribute('aria-current', 'step');
       }
     }
+    const focused = this.el.contains(document.activeElement);
     this.el.replaceChildren(...parts);
     // The shown move stays in sight when the list scrolls (the list is the moves' offset parent); the page itself
     // does not scroll.
     const current = this.el.querySelector('.current');
     if (!current) return;
+    if (focused) current.focus({ preventScroll: true });
     const top = current.offsetTop;
     const bottom = top + current.offsetHeight;
     if (top < this.el.scrollTop) this.el.scrollTop = top;

@@ -1,15 +1,20 @@
-// A game against Orlem: the person plays one colour, the engine the other, at a time per move or on a clock. The
-// engine is asked for a move whenever it is its turn and play is on; a game that is over (played to its end, or
-// loaded with its result) is only shown. Events: 'change' (whose turn, thinking, result, pause, trouble), 'tick'
-// (a clock runs), 'move' (detail: {move, by: 'engine' | 'person'}).
+// A game against Orlem: the person plays one colour, the engine the other at one of its levels, at a time per move
+// or on a clock. The engine is asked for a move whenever it is its turn and play is on; a game that is over (played
+// to its end, or loaded with its result) is only shown. Events: 'change' (whose turn, thinking, result, pause,
+// trouble), 'tick' (a clock runs), 'move' (detail: {move, by: 'engine' | 'person'}).
 import { Clock, parseTimeControl } from './clock.js';
 import { EngineLost } from './engine.js';
 import { Game } from './game.js';
+import { HIGHEST_LEVEL, levelOf } from './levels.js';
+import { levelMove } from './levelplay.js';
 
 export const DEFAULT_CONTROL = 'move:1000';
 
 export class Play extends EventTarget {
   #active = false;
+  // Each of Orlem's turns gets its own signal and number: a turn given up is aborted, and only the newest may
+  // say that Orlem no longer thinks.
+  #turn = { number: 0, abort: null };
 
   // owner: the engine's owner (owner.js), which drops the answer of a search that was stopped.
   constructor(owner) {
@@ -19,6 +24,8 @@ export class Play extends EventTarget {
     this.human = 'w';
     this.controlValue = DEFAULT_CONTROL;
     this.control = parseTimeControl(DEFAULT_CONTROL);
+    // Orlem's level in this game (levels.js); a game kept from before the levels was at full strength.
+    this.level = HIGHEST_LEVEL;
     this.clock = null;
     this.thinking = false;
     // A game restored on a clock waits for the person to resume it.
@@ -45,9 +52,10 @@ export class Play extends EventTarget {
   }
 
   // A fresh game from the start position (or the one given) with the person as `human`.
-  async newGame({ human = this.human, controlValue = this.controlValue, game = new Game() } = {}) {
+  async newGame({ human = this.human, controlValue = this.controlValue, level = this.level, game = new Game() } = {}) {
     this.#cancelThinking();
     this.human = human;
+    this.level = levelOf(level).level;
     this.#setControl(controlValue);
     this.#replaceGame(game);
     this.paused = false;
@@ -79,9 +87,10 @@ export class Play extends EventTarget {
   }
 
   // A game kept from an earlier visit: with its side, time control and clocks, paused if a clock would run.
-  restore({ game, human, controlValue, times }) {
+  restore({ game, human, controlValue, times, level = HIGHEST_LEVEL }) {
     this.#cancelThinking();
     this.human = human;
+    this.level = levelOf(level).level;
     this.#setControl(controlValue);
     this.#replaceGame(game, times);
     this.paused = this.clock !== null && game.plies() > 0 && !game.over();
@@ -179,7 +188,8 @@ export class Play extends EventTarget {
 
   // What is kept of play, beside the game.
   toJSON() {
-    return { human: this.human, controlValue: this.controlValue, times: this.clock ? this.clock.times() : null };
+    const times = this.clock ? this.clock.times() : null;
+    return { human: this.human, controlValue: this.controlValue, level: this.level, times };
   }
 
   #setControl(controlValue) {
@@ -229,22 +239,26 @@ export class Play extends EventTarget {
     if (this.game.turn() !== this.human && !this.thinking && !this.trouble) this.#think();
   }
 
-  // Orlem's turn: the engine is asked for its move. A search stopped meanwhile (a take back, a new game, a load)
-  // answers nothing, so its move never reaches the game that replaced its position.
+  // Orlem's turn: its level chooses the move through the engine. A turn given up meanwhile (a take back, a new
+  // game, a load) answers nothing, so its move never reaches the game that replaced its position.
   async #think() {
     const game = this.game;
     const { fen, moves } = game.line();
+    const turn = { number: this.#turn.number + 1, abort: new AbortController() };
+    this.#turn = turn;
     this.thinking = true;
     this.#changed();
     let best;
     try {
-      best = await this.owner.compute({ kind: 'play', fen, moves, go: this.#goCommand() });
+      best = await levelMove({
+        owner: this.owner, level: this.level, fen, moves, limits: this.#limits(), signal: turn.abort.signal,
+      });
     } catch (error) {
       if (!(error instanceof EngineLost)) throw error;
       best = null;
     }
     if (best === null) {
-      if (game === this.game && this.owner.kind !== 'play') this.thinking = false;
+      if (game === this.game && this.#turn === turn) this.thinking = false;
       this.#changed();
       return;
     }
@@ -260,11 +274,12 @@ export class Play extends EventTarget {
     this.#startTurn();
   }
 
-  #goCommand() {
-    if (this.control.kind === 'movetime') return `movetime ${this.control.moveMs}`;
+  // The limits of Orlem's move: its time a move, or both clocks.
+  #limits() {
+    if (this.control.kind === 'movetime') return { movetime: this.control.moveMs };
     const ms = (colour) => Math.max(1, Math.round(this.timeLeft(colour)));
     const inc = this.control.incrementMs;
-    return `wtime ${ms('w')} btime ${ms('b')} winc ${inc} binc ${inc}`;
+    return { wtime: ms('w'), btime: ms('b'), winc: inc, binc: inc };
   }
 
   #moved(move, by) {
@@ -275,6 +290,7 @@ export class Play extends EventTarget {
   #cancelThinking() {
     if (!this.thinking) return;
     this.thinking = false;
+    this.#turn.abort?.abort();
     this.owner.cancel('play');
   }
 

@@ -1,10 +1,11 @@
-// What the page keeps in the browser between visits (localStorage): the game, the side, the time control and both
-// clocks, the mode, the analysis board with its own start, the hash size and the player's choices. Each part is
-// read on its own: a part that cannot be used is left at its default and named, and the rest is kept. Only a
-// state that is not the page's at all, or whose game cannot be played through, is dropped with the reason.
+// What the page keeps in the browser between visits (localStorage): the game, the side, Orlem's level, the time
+// control and both clocks, the mode, the analysis board with its own start, the hash size and the player's choices.
+// Each part is read on its own: a part that cannot be used is left at its default and named, and the rest is kept.
+// Only a state that is not the page's at all, or whose game cannot be played through, is dropped with the reason.
 import { Game } from './game.js';
 import { parseTimeControl } from './clock.js';
 import { DEFAULT_CONTROL } from './play.js';
+import { HIGHEST_LEVEL, levelOf } from './levels.js';
 
 const KEY = 'orlem.page';
 // Bumped when what is kept changes shape: a state of another version is dropped, not guessed at.
@@ -61,6 +62,10 @@ const PARTS = [
   { key: 'controlValue', name: 'the time control', fallback: DEFAULT_CONTROL, check: (value) => parseTimeControl(value) },
   { key: 'times', name: 'the clocks', fallback: null, check: (value) => {
     if (value !== null && !validTimes(value)) throw new Error('they are not times');
+  } },
+  // A game kept before there were levels has none: it was at full strength.
+  { key: 'level', name: 'the level', fallback: HIGHEST_LEVEL, check: (value) => {
+    if (value !== undefined) levelOf(value);
   } },
   { key: 'mode', name: 'the mode', fallback: 'play', check: (value) => {
     if (!MODES.includes(value)) throw new Error(`${value} is not one of the page's`);
