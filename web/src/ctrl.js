@@ -15,6 +15,7 @@
 //   'announce'     words for the screen reader's live region; detail: the text
 //   'save'         what is kept between visits changed
 import { Game, COLOUR_WORDS, other } from './game.js';
+import { divergence, pageGame } from './pagegame.js';
 import { EngineOwner } from './owner.js';
 import { Play } from './play.js';
 import { HIGHEST_LEVEL } from './levels.js';
@@ -23,29 +24,6 @@ import { openingOf } from './openings.js';
 
 // A PGN header's value when nothing is known of it.
 const UNKNOWN = '?';
-
-// The number of first moves two games share.
-export function divergence(a, b) {
-  if (a.startFen() !== b.startFen()) return 0;
-  const first = a.line().moves;
-  const second = b.line().moves;
-  let shared = 0;
-  while (shared < first.length && shared < second.length && first[shared] === second[shared]) shared++;
-  return shared;
-}
-
-// A game of the page's own, with the headers a PGN of it carries.
-export function pageGame(fen) {
-  const game = new Game(fen);
-  game.annotations = {};
-  const today = new Date();
-  const date = [today.getFullYear(), today.getMonth() + 1, today.getDate()]
-    .map((n) => String(n).padStart(2, '0')).join('.');
-  game.chess.setHeader('Event', 'Casual game');
-  game.chess.setHeader('Site', `${location.origin}${location.pathname}`);
-  game.chess.setHeader('Date', date);
-  return game;
-}
 
 export class PageCtrl extends EventTarget {
   // The game's ply count when it last changed: the shown ply follows the game's end when it was there.

@@ -1,7 +1,7 @@
 // What is kept between visits: the controller's state is saved soon after each change and when the page is left,
 // and put back on the next visit, every part that can be; the note above the board names a part that could not.
 import * as store from './store.js';
-import { pageGame } from './ctrl.js';
+import { pageGame } from './pagegame.js';
 import { DEFAULT_CONTROL } from './play.js';
 
 // What is kept of the controller's state.
