@@ -7,13 +7,10 @@
 //   npm --prefix web run soak -- [--games N (default 20)] [--seed N] [--build DIR]
 import { parseArgs } from 'node:util';
 import { Chess } from 'chess.js';
-import { chromium } from 'playwright-core';
 import { start, defaultBuildDir } from './server.js';
+import { clickMove, launchChromium, random } from './test/chromium.js';
+import { TestPage } from './test/testpage.js';
 
-const CHROMIUM = process.env.ORLEM_CHROMIUM || '/usr/bin/chromium';
-const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-const VIEWPORT = { width: 1280, height: 800 };
 const MOVE_MS = 100;
 // A reply later than this after the person's move is a fault; so is a page that shows no state to move on in
 // this time.
@@ -35,29 +32,9 @@ const { values: options } = parseArgs({
 });
 const gameCount = Number(options.games);
 
-function random(seed) {
-  let state = seed >>> 0;
-  return () => {
-    state = (state * 1664525 + 1013904223) >>> 0;
-    return state / 2 ** 32;
-  };
-}
-
-async function squareCentre(page, square) {
-  const box = await page.locator('#board cg-board').boundingBox();
-  const black = await page.locator('#board .cg-wrap.orientation-black').count() > 0;
-  const file = square.charCodeAt(0) - 'a'.charCodeAt(0);
-  const rank = Number(square[1]) - 1;
-  const column = black ? 7 - file : file;
-  const row = black ? rank : 7 - rank;
-  return { x: box.x + ((column + 0.5) * box.width) / 8, y: box.y + ((row + 0.5) * box.height) / 8 };
-}
-
-async function clickMove(page, move) {
-  for (const square of [move.slice(0, 2), move.slice(2, 4)]) {
-    const { x, y } = await squareCentre(page, square);
-    await page.mouse.click(x, y);
-  }
+// A move with the mouse, the promotion picked from the page's picker.
+async function playMove(page, move) {
+  await clickMove(page, move.slice(0, 2), move.slice(2, 4));
   if (move.length > 4) await page.click(`.promotion-choice[data-role="${PROMOTION_ROLES[move[4]]}"]`);
 }
 
@@ -82,7 +59,7 @@ async function pageState(page) {
 async function playGame(page, next, human, faults, number) {
   await page.check(`input[name="side"][value="${human}"]`);
   await page.click('#new-game');
-  if (await page.locator('#ask[open]').count() > 0) await page.click('#ask button:nth-of-type(1)');
+  if (await page.count('#ask[open]') > 0) await page.click('#ask button:nth-of-type(1)');
   const replies = [];
   const line = () => page.evaluate(() => window.orlemTest.game.line());
   for (let ply = 0; ply < MAX_PLIES; ply++) {
@@ -97,7 +74,7 @@ async function playGame(page, next, human, faults, number) {
     const moves = await page.evaluate(() => window.orlemTest.legalMoves());
     const move = moves[Math.floor(next() * moves.length)];
     const before = (await line()).moves.length;
-    await clickMove(page, move);
+    await playMove(page, move);
     try {
       await page.waitForFunction((n) => {
         const game = window.orlemTest.game;
@@ -135,19 +112,18 @@ async function playGame(page, next, human, faults, number) {
 
 async function main() {
   const { server, url } = await start({ port: 0, buildDir: options.build });
-  const browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
+  const browser = await launchChromium();
   const faults = [];
   const heaps = [];
   const allReplies = [];
   const began = Date.now();
   try {
-    const context = await browser.newContext({ viewport: VIEWPORT });
-    const page = await context.newPage();
+    const page = new TestPage(await browser.newPage());
     page.on('console', (message) => {
       if (message.type() === 'error') faults.push(`console error: ${message.text()}`);
     });
     page.on('pageerror', (error) => faults.push(`uncaught: ${error.message}`));
-    const cdp = await context.newCDPSession(page);
+    const cdp = await page.cdp();
     await cdp.send('Performance.enable');
     await page.goto(`${url}?test`);
     await page.waitForSelector('#engine-status[data-state="ready"]', { timeout: ENGINE_START_MS });

@@ -1,20 +1,16 @@
 // The library in a browser as a developer ships it: page/app.js bundled by esbuild, the package's engine/ folder
 // copied beside the bundle, served from this machine with the isolation headers (the full engine) and without
-// them (the reduced one), and run in headless Chromium (Debian's, driven by the repository's playwright-core).
+// them (the reduced one), and run in headless Chromium (Debian's, driven by the repository's puppeteer-core).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
 import { Chess } from 'chess.js';
 
-const { chromium } = createRequire(path.join(process.env.ORLEM_REPO, 'web/package.json'))('playwright-core');
-const CHROMIUM = process.env.ORLEM_CHROMIUM || '/usr/bin/chromium';
-// Chromium as root, with no network beyond the loopback.
-const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+const { launchChromium } = await import(pathToFileURL(path.join(process.env.ORLEM_REPO, 'web/test/chromium.js')));
 const ISOLATION_HEADERS = {
   'Cross-Origin-Opener-Policy': 'same-origin',
   'Cross-Origin-Embedder-Policy': 'require-corp',
@@ -50,7 +46,7 @@ describe('a bundled page', () => {
       { stdio: 'inherit' });
     fs.cpSync('page/index.html', path.join(DIST, 'index.html'));
     fs.cpSync('node_modules/orlem/engine', path.join(DIST, 'engine'), { recursive: true });
-    browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
+    browser = await launchChromium();
   });
   after(() => browser?.close());
 
@@ -61,7 +57,7 @@ describe('a bundled page', () => {
   for (const [served, headers, mode] of modes) {
     test(`served ${served}, it plays a legal move with the ${mode} engine`, { timeout: 2 * MOVE_MS }, async () => {
       const { server, url } = await serve(headers);
-      const context = await browser.newContext();
+      const context = await browser.createBrowserContext();
       try {
         const page = await context.newPage();
         const errors = [];
@@ -70,7 +66,7 @@ describe('a bundled page', () => {
           if (message.type() === 'error') errors.push(message.text());
         });
         await page.goto(url);
-        await page.waitForFunction(() => document.title !== 'waiting', null, { timeout: MOVE_MS });
+        await page.waitForFunction(() => document.title !== 'waiting', { timeout: MOVE_MS });
         const [shown, bestmove] = (await page.title()).split(' ');
         assert.deepEqual(errors, []);
         assert.equal(shown, mode);

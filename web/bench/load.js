@@ -13,10 +13,10 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
 import { build } from '../packaging/build.js';
 import { start, defaultBuildDir } from '../server.js';
-import { CHROMIUM, CHROMIUM_ARGS, PHONE } from '../test/chromium.js';
+import { PHONE, launchChromium } from '../test/chromium.js';
+import { TestPage } from '../test/testpage.js';
 
 const DEFAULT_RUNS = 5;
 const CPU_SLOWDOWN = 4;
@@ -50,8 +50,8 @@ function noteReady() {
 
 // Opens the address in the page, under the handicaps, and resolves to {readyMs, bytes}: the bytes that came over
 // the network until the engine was ready.
-async function visit(context, page, address) {
-  const cdp = await context.newCDPSession(page);
+async function visit(page, address) {
+  const cdp = await page.cdp();
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions', {
     offline: false,
@@ -81,18 +81,19 @@ const { server, url } = await (async () => {
   await build(defaultBuildDir(), folder);
   return start({ port: 0, staticDir: folder, cacheSeconds: HOST_CACHE_SECONDS });
 })();
-const browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
+const browser = await launchChromium();
 const first = [];
 const repeat = [];
 try {
   for (let run = 0; run < runs; run++) {
-    const context = await browser.newContext({ viewport: PHONE, isMobile: true, hasTouch: true });
-    await context.addInitScript(noteReady);
-    const page = await context.newPage();
-    first.push(await visit(context, page, url));
+    const context = await browser.createBrowserContext();
+    const page = new TestPage(await context.newPage());
+    await page.page.setViewport({ ...PHONE, isMobile: true, hasTouch: true });
+    await page.addInitScript(noteReady);
+    first.push(await visit(page, url));
     // The service worker keeps the files once the engine is ready; the repeat visit comes after that.
     await page.evaluate(() => navigator.serviceWorker.ready);
-    repeat.push(await visit(context, page, url));
+    repeat.push(await visit(page, url));
     await context.close();
     console.log(`run ${run + 1}: first visit ${seconds(first.at(-1).readyMs)} (${first.at(-1).bytes} bytes), ` +
       `repeat visit ${seconds(repeat.at(-1).readyMs)} (${repeat.at(-1).bytes} bytes)`);

@@ -8,14 +8,12 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
 import { start, defaultBuildDir } from '../server.js';
 import { DEFAULT_EFFORT } from '../src/review.js';
+import { launchChromium } from '../test/chromium.js';
+import { TestPage } from '../test/testpage.js';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
-const CHROMIUM = process.env.ORLEM_CHROMIUM || '/usr/bin/chromium';
-const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 const ENGINE_START_MS = 60000;
 // A review that has not ended by then is reported as too slow.
 const REVIEW_LIMIT_MS = 600000;
@@ -23,10 +21,10 @@ const REVIEW_LIMIT_MS = 600000;
 const effort = process.argv[2] || DEFAULT_EFFORT;
 const games = fs.readdirSync(HERE).filter((name) => name.endsWith('.pgn')).sort();
 const { server, url } = await start({ port: 0, buildDir: defaultBuildDir() });
-const browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
+const browser = await launchChromium();
 try {
   for (const name of games) {
-    const page = await browser.newPage();
+    const page = new TestPage(await browser.newPage());
     await page.goto(url);
     await page.waitForSelector('#engine-status[data-state="ready"]', { timeout: ENGINE_START_MS });
     await page.click('#mode-analyse');
@@ -34,7 +32,7 @@ try {
     await page.click('#pgn-form button[type="submit"]');
     await page.selectOption('#review-effort', effort);
     await page.click('#review-start');
-    await page.waitForSelector('#review-state:text-matches("^Reviewed|^The review stopped")', { timeout: REVIEW_LIMIT_MS });
+    await page.waitForText('#review-state', /^Reviewed|^The review stopped/, { timeout: REVIEW_LIMIT_MS });
     console.log(`${name}: ${await page.textContent('#review-state')}`);
     await page.close();
   }

@@ -7,13 +7,10 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launchChromium } from '../test/chromium.js';
 
 const WEB = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const ICONS = path.join(WEB, 'icons');
-const CHROMIUM = process.env.ORLEM_CHROMIUM || '/usr/bin/chromium';
-const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync'];
 const SIZES = [192, 512];
 const MASKABLE_SIZE = 512;
 // A maskable icon's safe zone is the circle of 80% of its width; the knight is shrunk into it, on a square
@@ -27,10 +24,11 @@ const maskable = svg
   .replace('<g id="knight"',
     `<g id="knight" transform="translate(${centre} ${centre}) scale(${SAFE_ZONE}) translate(${-centre} ${-centre})"`);
 
-const browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
+const browser = await launchChromium();
 try {
   const draw = async (source, size, name) => {
-    const page = await browser.newPage({ viewport: { width: size, height: size } });
+    const page = await browser.newPage();
+    await page.setViewport({ width: size, height: size });
     const image = `data:image/svg+xml;base64,${Buffer.from(source).toString('base64')}`;
     await page.setContent(`<body style="margin:0"><img src="${image}" width="${size}" height="${size}"></body>`);
     await page.screenshot({ path: path.join(ICONS, name), omitBackground: true });

@@ -36,10 +36,10 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
       assert.equal(await laptop.page.textContent('#engine-status'), `${engineName()} · ready`);
       assert.equal(await laptop.page.textContent('#engine-name'), 'Orlem_m2_4_Beta_21_03_2009');
       assert.equal(await laptop.page.textContent('#game-status'), 'Your move (White)');
-      assert.equal(await laptop.page.locator('#board cg-board piece:not(.ghost)').count(), 32);
+      assert.equal(await laptop.page.count('#board cg-board piece:not(.ghost)'), 32);
       await shot(laptop.page, 'start');
-      const board = await laptop.page.locator('#board').boundingBox();
-      const panel = await laptop.page.locator('.panel').boundingBox();
+      const board = await laptop.page.box('#board');
+      const panel = await laptop.page.box('.panel');
       assert.ok(board.y + board.height <= LAPTOP.height, 'the board fits the laptop screen');
       assert.ok(panel.x >= board.x + board.width, 'on a laptop the panel stands beside the board');
 
@@ -64,8 +64,8 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
 
     const phone = await openPage(PHONE);
     try {
-      const board = await phone.page.locator('#board').boundingBox();
-      const panel = await phone.page.locator('.panel').boundingBox();
+      const board = await phone.page.box('#board');
+      const panel = await phone.page.box('.panel');
       assert.ok(board.x >= 0 && board.x + board.width <= PHONE.width, 'the board fits the phone\'s width');
       assert.ok(board.width >= PHONE.width * 0.9, 'the board takes most of the phone\'s width');
       assert.ok(panel.y >= board.y + board.height, 'on a phone the panel stands under the board');
@@ -95,7 +95,7 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
       assert.equal(line.moves[0], 'e2e4');
       assertLegal(line);
       assert.ok(elapsed < moveMs + REPLY_SLACK_MS, `reply after ${elapsed} ms`);
-      assert.equal(await page.locator('#board square.last-move').count(), 2, 'the reply is highlighted');
+      assert.equal(await page.count('#board square.last-move'), 2, 'the reply is highlighted');
       assert.match(await moveListText(page), /^1\. e4 \S+$/);
       await shot(page, 'playing');
 
@@ -105,7 +105,7 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
       await yourMove(page);
       await drag(page, 'a7', 'a8');
       await page.waitForSelector('.promotion-choice[data-role="knight"]', { timeout: STATE_MS });
-      assert.equal(await page.locator('.promotion-choice').count(), 4);
+      assert.equal(await page.count('.promotion-choice'), 4);
       await shot(page, 'promotion');
       await page.click('.promotion-choice[data-role="knight"]');
       await plies(page, 2);
@@ -119,7 +119,7 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
       await page.click('#take-back');
       await yourMove(page);
       assert.deepEqual((await gameLine(page)).moves, []);
-      assert.equal(await page.locator('#board cg-board piece.pawn.white:not(.ghost)').count(), 2);
+      assert.equal(await page.count('#board cg-board piece.pawn.white:not(.ghost)'), 2);
       assert.deepEqual(errors, []);
     } finally {
       await close();
@@ -230,7 +230,7 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
   it('copies the game as PGN and the position as FEN, loads a PGN and sets a FEN', async () => {
     const { page, errors, close } = await openPage();
     try {
-      await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: url });
+      await page.allowClipboard();
       const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
       await chooseTime(page, 'move:500');
       await drag(page, 'e2', 'e4');
@@ -276,7 +276,7 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
       await page.waitForSelector('#position-message[data-kind="done"]', { timeout: STATE_MS });
       assert.equal(await page.textContent('#position-message'), 'Position set.');
       assert.deepEqual(await gameLine(page), { fen: '4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1', moves: [] });
-      assert.equal(await page.locator('#board cg-board piece:not(.ghost)').count(), 4);
+      assert.equal(await page.count('#board cg-board piece:not(.ghost)'), 4);
       await clickMove(page, 'e1', 'g1');
       await plies(page, 2);
       assert.equal((await gameLine(page)).moves[0], 'e1g1');
@@ -378,8 +378,8 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
   // [what goes wrong, how the test brings it about, the message, the engine's state, whether Restart is offered,
   // the screenshot]
   const failures = [
-    ['the engine\'s file is missing', (page) => page.route('**/engine/orlem-engine.js',
-      (route) => route.fulfill({ status: 404, body: 'not found' })), /^Orlem could not start: .*could not be loaded/,
+    ['the engine\'s file is missing', (page) => page.route('/engine/orlem-engine.js',
+      (request) => request.respond({ status: 404, body: 'not found' })), /^Orlem could not start: .*could not be loaded/,
     'failed', true, 'load-failed'],
   ];
   for (const [trouble, bringAbout, message, state, restartOffered, screenshot] of failures) {

@@ -1,4 +1,4 @@
-// What the page's browser tests share: headless Chromium (Debian's /usr/bin/chromium, driven by playwright-core)
+// What the page's browser tests share: headless Chromium (Debian's /usr/bin/chromium, driven by puppeteer-core)
 // against the page's own server on a free port, a page opened at a size with its errors collected, moves made with
 // the mouse, and a screenshot of each state in <build>/screenshots.
 import assert from 'node:assert/strict';
@@ -6,8 +6,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Chess } from 'chess.js';
-import { chromium } from 'playwright-core';
+import puppeteer from 'puppeteer-core';
 import { start, defaultBuildDir } from '../server.js';
+import { TestPage } from './testpage.js';
 
 export const WEB = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 export const REPO = path.dirname(WEB);
@@ -50,12 +51,12 @@ export function engineName() {
   return `Orlem ${source.match(/VERSION = '([^']+)'/)[1]}`;
 }
 
-// A fresh page at a size, with the console's errors and the page's uncaught exceptions collected. base: the
-// server's address; reduced: the browser has no SharedArrayBuffer, as Safari's family, and the page runs the
-// reduced engine; context: more options for the browser context (blocked service workers, say).
+// A fresh page at a size, in a browser context of its own, with the console's errors and the page's uncaught
+// exceptions collected. base: the server's address; reduced: the browser has no SharedArrayBuffer, as Safari's
+// family, and the page runs the reduced engine; blockServiceWorkers: the browser refuses the page a service worker.
 export async function openPage(viewport = LAPTOP,
-  { base = url, waitForEngine = true, reduced = false, context: options = {} } = {}) {
-  const context = await browser.newContext({ viewport, ...options });
+  { base = url, waitForEngine = true, reduced = false, blockServiceWorkers = false } = {}) {
+  const context = await newContext({ viewport });
   const page = await context.newPage();
   const errors = [];
   page.on('console', (message) => {
@@ -64,6 +65,12 @@ export async function openPage(viewport = LAPTOP,
   page.on('pageerror', (error) => errors.push(error.message));
   await page.addInitScript(trackWorkers);
   if (reduced) await page.addInitScript(() => delete window.SharedArrayBuffer);
+  if (blockServiceWorkers) {
+    await page.addInitScript(() => {
+      const refusal = new DOMException('Service workers are blocked.', 'SecurityError');
+      navigator.serviceWorker.register = () => Promise.reject(refusal);
+    });
+  }
   await page.goto(`${base}?test`);
   if (waitForEngine) await engineReady(page, ENGINE_START_MS);
   return { page, errors, close: () => context.close() };
@@ -109,7 +116,7 @@ export function shot(page, name) {
 
 // The middle of a square on the screen, for the board as it is turned.
 export async function squareCentre(page, square) {
-  const box = await page.locator('#board cg-board').boundingBox();
+  const box = await page.box('#board cg-board');
   const orientation = await page.evaluate(() => (document.querySelector('#board .cg-wrap.orientation-black') ? 'b' : 'w'));
   const file = square.charCodeAt(0) - 'a'.charCodeAt(0);
   const rank = Number(square[1]) - 1;
@@ -176,17 +183,22 @@ export async function yourMove(page, timeout = STATE_MS) {
   await page.waitForSelector('#game-status[data-state="your-move"]', { timeout });
 }
 
+// Chromium with the switches every test needs, and more. options: puppeteer-core's own (a profile folder, say).
+export function launchChromium({ args = [], ...options } = {}) {
+  return puppeteer.launch({ executablePath: CHROMIUM, headless: true, args: [...CHROMIUM_ARGS, ...args],
+    defaultViewport: LAPTOP, ...options });
+}
+
 // Starts the page's server and Chromium, for a test file's before(); stopBrowser is its after(). args: more
-// switches for Chromium; backForwardCache: keep the back/forward cache that a person's browser has (the driver
-// turns it off by default).
+// switches for Chromium; backForwardCache: keep the back/forward cache that a person's browser has (off by
+// default, so that a test's navigation always runs the page anew).
 export async function startBrowser({ args = [], backForwardCache = false } = {}) {
   assert.ok(fs.existsSync(path.join(BUILD, 'orlem-engine.js')),
     `no WebAssembly engine in ${BUILD}: build it (README, "In a browser") or set ORLEM_WEB_BUILD`);
   assert.ok(fs.existsSync(CHROMIUM), `no Chromium at ${CHROMIUM}: apt-get install chromium (or set ORLEM_CHROMIUM)`);
   fs.mkdirSync(SCREENSHOTS, { recursive: true });
   ({ server, url } = await start({ port: 0, buildDir: BUILD }));
-  browser = await chromium.launch({ executablePath: CHROMIUM, args: [...CHROMIUM_ARGS, ...args],
-    ignoreDefaultArgs: backForwardCache ? ['--disable-back-forward-cache'] : [] });
+  browser = await launchChromium({ args: [...args, ...(backForwardCache ? [] : ['--disable-back-forward-cache'])] });
 }
 
 export async function stopBrowser() {
@@ -194,10 +206,20 @@ export async function stopBrowser() {
   server?.close();
 }
 
-export function newContext(options) {
-  return browser.newContext(options);
+// A browser context of its own (its own storage, as a private window), whose pages open at the viewport's size.
+export async function newContext({ viewport = LAPTOP } = {}) {
+  const context = await browser.createBrowserContext();
+  return {
+    async newPage() {
+      const page = await context.newPage();
+      await page.setViewport(viewport);
+      // Each page is the focused one, as the window in front of a person: the tests' pages share one browser.
+      await page.emulateFocusedPage(true);
+      return new TestPage(page);
+    },
+    close: () => context.close(),
+  };
 }
-
 
 // The move list as text, "1. e4 e5 2. Nf3", without its "Start".
 export function moveListText(page) {

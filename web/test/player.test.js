@@ -34,7 +34,7 @@ async function loadPgn(page, text) {
 }
 
 async function clipboardAfter(page, button) {
-  await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(page.url()).origin });
+  await page.allowClipboard();
   await page.click(button);
   await page.waitForSelector('#position-message[data-kind="done"]', { timeout: STATE_MS });
   return page.evaluate(() => navigator.clipboard.readText());
@@ -136,7 +136,7 @@ describe('what a player keeps and uses', { timeout: SUITE_MS }, () => {
         assert.deepEqual(await gameLine(page),
           { fen: 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1', moves: [] });
         assert.equal(await page.getAttribute('#game-status', 'data-state'), 'your-move');
-        assert.equal(await page.locator('#board cg-board piece:not(.ghost)').count(), 32);
+        assert.equal(await page.count('#board cg-board piece:not(.ghost)'), 32);
       }
       await shot(page, 'restore-refused');
       await page.click('#restore-note-close');
@@ -164,7 +164,7 @@ describe('what a player keeps and uses', { timeout: SUITE_MS }, () => {
       };
       const shown = async () => ({ fen: await page.inputValue('#fen'), current: await page.textContent('#moves .current') });
 
-      await page.locator('#board').focus();
+      await page.focus('#board');
       await page.keyboard.press('Home');
       assert.deepEqual(await shown(), { fen: fenAfter(0), current: 'Start' });
       await page.keyboard.press('ArrowRight');
@@ -217,7 +217,7 @@ describe('what a player keeps and uses', { timeout: SUITE_MS }, () => {
       await anyAnalysisMove(page);
       await page.waitForFunction(() => window.orlemTest.line.game.plies() === 4);
       assert.deepEqual(await gameLine(page), game, 'the game is as it was');
-      assert.equal(await page.locator('#moves .move.sideline').count(), 2, 'the analysis line is marked');
+      assert.equal(await page.count('#moves .move.sideline'), 2, 'the analysis line is marked');
       await page.waitForTimeout(1000);
       assert.deepEqual([await clockLeft(page, 'w'), await clockLeft(page, 'b')], times, 'the clocks stand still');
       await shot(page, 'analysis-line');
@@ -227,7 +227,7 @@ describe('what a player keeps and uses', { timeout: SUITE_MS }, () => {
       await page.keyboard.press('ArrowLeft');
       await page.click('#line-drop');
       assert.equal(await page.evaluate(() => window.orlemTest.line.game.plies()), 2);
-      assert.equal(await page.locator('#moves .move.sideline').count(), 0);
+      assert.equal(await page.count('#moves .move.sideline'), 0);
       await drag(page, 'g1', 'f3');
       await page.waitForFunction(() => window.orlemTest.line.game.plies() === 3);
       // From an earlier position of the game the line is no continuation of it.
@@ -297,7 +297,7 @@ describe('what a player keeps and uses', { timeout: SUITE_MS }, () => {
       assert.equal(await page.getAttribute('#announce', 'aria-live'), 'polite');
       await typeMove(page, 'Ke8');
       assert.equal(await page.textContent('#move-message'), '"Ke8" is not a legal move here.');
-      const snapshot = await page.locator('body').ariaSnapshot();
+      const snapshot = await page.accessibleText();
       assert.match(snapshot, /group "Chess board, White at the bottom\. After 1… \S+, White to move\."/);
       assert.match(snapshot, /textbox "Your move"/);
       assert.match(snapshot, /tab "Play" \[selected\]/);
@@ -319,7 +319,7 @@ describe('what a player keeps and uses', { timeout: SUITE_MS }, () => {
         await drag(page, 'a7', 'a8');
         await page.waitForSelector('.promotion', { timeout: STATE_MS });
         assert.equal(await page.evaluate(() => document.activeElement.dataset.role), 'queen');
-        const picker = await page.locator('.promotion').ariaSnapshot();
+        const picker = await page.accessibleText('.promotion');
         for (const piece of ['Queen', 'Knight', 'Rook', 'Bishop']) assert.match(picker, new RegExp(`button "${piece}"`));
         if (close === 'Escape') {
           await shot(page, 'promotion-focus');
@@ -329,7 +329,7 @@ describe('what a player keeps and uses', { timeout: SUITE_MS }, () => {
         }
         await page.waitForSelector('.promotion', { state: 'detached', timeout: STATE_MS });
         assert.deepEqual((await gameLine(page)).moves, [], `no move after ${close}`);
-        assert.equal(await page.locator('#board cg-board piece.pawn.white:not(.ghost)').count(), 2);
+        assert.equal(await page.count('#board cg-board piece.pawn.white:not(.ghost)'), 2);
       }
       assert.deepEqual(errors, []);
     } finally {
@@ -353,7 +353,7 @@ describe('what a player keeps and uses', { timeout: SUITE_MS }, () => {
       await plies(page, 2);
       await yourMove(page);
       await page.click('#flip');
-      assert.equal(await page.locator('#board .cg-wrap.orientation-black').count(), 1);
+      assert.equal(await page.count('#board .cg-wrap.orientation-black'), 1);
       await shot(page, 'flipped');
       await page.click('#flip');
       await page.click('#resign');
@@ -362,7 +362,7 @@ describe('what a player keeps and uses', { timeout: SUITE_MS }, () => {
       await shot(page, 'resigned');
 
       // The header of a copied game, and a new game asks nothing once the game is over.
-      await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(page.url()).origin });
+      await page.allowClipboard();
       await page.click('#copy-pgn');
       await page.waitForSelector('#position-message[data-kind="done"]');
       const pgn = await page.evaluate(() => navigator.clipboard.readText());
@@ -374,7 +374,7 @@ describe('what a player keeps and uses', { timeout: SUITE_MS }, () => {
       await page.click('#new-game');
       await plies(page, 1);
       await yourMove(page);
-      assert.equal(await page.locator('#board .cg-wrap.orientation-black').count(), 1, 'Black at the bottom');
+      assert.equal(await page.count('#board .cg-wrap.orientation-black'), 1, 'Black at the bottom');
 
       // A game in progress is not thrown away without a word.
       await drag(page, 'e7', 'e5');
@@ -392,7 +392,7 @@ describe('what a player keeps and uses', { timeout: SUITE_MS }, () => {
       assert.equal(await page.getAttribute('#game-status', 'data-state'), 'paused');
       await page.click('#resume');
       await page.waitForSelector('#clock-bottom.low.running', { timeout: STATE_MS });
-      assert.equal(await page.locator('#clock-top.low').count(), 0);
+      assert.equal(await page.count('#clock-top.low'), 0);
       await shot(page, 'low-time');
       assert.deepEqual(errors, []);
     } finally {
@@ -483,7 +483,7 @@ describe('what a player keeps and uses', { timeout: SUITE_MS }, () => {
       assert.equal(await page.textContent('#game-status'), '1-0 · White wins: as recorded');
       assert.equal(await page.isHidden('#clock-bottom'), true, 'no clock');
       assert.equal(await page.isDisabled('#take-back'), true);
-      assert.equal(await page.locator('#board .cg-wrap.orientation-white').count(), 1, 'shown from White\'s side');
+      assert.equal(await page.count('#board .cg-wrap.orientation-white'), 1, 'shown from White\'s side');
       const pgn = await clipboardAfter(page, '#copy-pgn');
       for (const header of ['White "Kasparov, Garry"', 'Black "Topalov, Veselin"', 'Result "1-0"']) {
         assert.ok(pgn.includes(`[${header}]`), `${header} in ${pgn}`);
@@ -494,7 +494,7 @@ describe('what a player keeps and uses', { timeout: SUITE_MS }, () => {
       // The board turns in Analyse too.
       await page.click('#mode-analyse');
       await page.click('#flip');
-      assert.equal(await page.locator('#board .cg-wrap.orientation-black').count(), 1);
+      assert.equal(await page.count('#board .cg-wrap.orientation-black'), 1);
       await page.click('#mode-play');
 
       // Kept through a reload as it is; then a live game from a position of it, when the player asks.
@@ -549,11 +549,11 @@ describe('what a player keeps and uses', { timeout: SUITE_MS }, () => {
     for (const viewport of [LAPTOP, PHONE]) {
       const { page, errors, close } = await openPage(viewport);
       try {
-        const before = await page.locator('#board').boundingBox();
+        const before = await page.box('#board');
         assert.equal(await page.isHidden('#eval-bar-slot'), true, 'no bar while playing');
         await chooseTime(page, 'clock:5+3');
         await page.waitForSelector('#clock-bottom.running', { timeout: STATE_MS });
-        assert.deepEqual(await page.locator('#board').boundingBox(), before);
+        assert.deepEqual(await page.box('#board'), before);
         await page.click('#mode-analyse');
         assert.equal(await page.isVisible('#eval-bar-slot'), true, 'the bar in Analyse');
         assert.deepEqual(errors, []);

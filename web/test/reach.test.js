@@ -61,7 +61,7 @@ describe('the page\'s reach', { timeout: TESTS * TEST_MS }, () => {
     const { page, errors, close } = await openPage();
     try {
       const lowest = levelOf(1);
-      assert.equal(await page.locator('#level option').count(), 8);
+      assert.equal(await page.count('#level option'), 8);
       await page.selectOption('#level', '1');
       assert.equal(await page.textContent('#level-worth'), worthText(lowest), 'the worth is the levels\' own');
       await page.click('#new-game');
@@ -224,7 +224,7 @@ describe('the page\'s reach', { timeout: TESTS * TEST_MS }, () => {
       // The move list is one stop of Tab, and the arrows move within it with the focus.
       const moves = '1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 7. Bb3 d6 8. c3 O-O';
       await replace(page, 'loadPgn', moves);
-      assert.equal(await page.locator('#moves [tabindex="0"]').count(), 1);
+      assert.equal(await page.count('#moves [tabindex="0"]'), 1);
       await page.focus('#flip');
       const stops = [];
       for (let press = 0; press < 3; press++) {
@@ -331,7 +331,7 @@ describe('the page\'s reach', { timeout: TESTS * TEST_MS }, () => {
       }, text);
       await page.click('#pgn-form button[type="submit"]');
       await page.waitForSelector('#pgn-games:not([hidden])', { timeout: STATE_MS });
-      assert.equal(await page.locator('#pgn-game-list option').count(), 900);
+      assert.equal(await page.count('#pgn-game-list option'), 900);
       assert.equal(await page.textContent('#pgn-game-list option:nth-child(450)'),
         '450. White 450 – Black 450, *, 2020.01.03');
       await shot(page, 'pgn-games');

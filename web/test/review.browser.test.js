@@ -44,7 +44,7 @@ async function loadPgn(page, text) {
 async function review(page, effort) {
   await page.selectOption('#review-effort', effort);
   await page.click('#review-start');
-  await page.waitForSelector('#review-state:text-matches("^Reviewed")', { timeout: REVIEW_MS });
+  await page.waitForText('#review-state', /^Reviewed/, { timeout: REVIEW_MS });
 }
 
 // chessground draws its shapes at the next frame: waits until the board shows this many arrows.
@@ -104,14 +104,14 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
         assert.ok(pgn.includes('[ECO "C40"]') && pgn.includes('[Opening "King\'s Knight Opening"]'), pgn);
         assert.match(blunders[0].best, /^best [KQRBN]?[a-h]?x?[a-h][1-8]/);
         assert.notEqual(blunders[0].best, 'best Qh4');
-        assert.equal(await page.locator('#review-graph .graph-dot.blunder').count(), 1);
+        assert.equal(await page.count('#review-graph .graph-dot.blunder'), 1);
         assert.equal(await page.textContent('#review-summary tbody tr:nth-child(2) td[data-mark="blunder"]'), '1');
         assert.equal(await page.textContent('#review-summary tbody tr:nth-child(1) td[data-mark="blunder"]'), '0');
         assert.match(await page.textContent('.review .hint'), /inaccuracy \?! 5 points of 100 or more, a mistake \? 10, a blunder \?\? 15/);
         // The game's last position is a reviewed one: the bar and arrow show the review's findings there.
         await arrows(page, 1);
         assert.equal((await insight(page)).idle, false);
-        await page.locator('.review').scrollIntoViewIfNeeded();
+        await page.scrollIntoView('.review');
         await shot(page, name);
 
         // A marked move shows the position before it, where the engine's choice is drawn; the graph shows any.
@@ -119,7 +119,7 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
         assert.equal(await page.evaluate(() => window.orlemTest.line.ply), 3);
         assert.equal(await page.getAttribute('#review-graph .graph-cursor', 'visibility'), 'visible');
         await arrows(page, 1);
-        const graph = await page.locator('#review-graph svg').boundingBox();
+        const graph = await page.box('#review-graph svg');
         await page.mouse.click(graph.x + 2, graph.y + graph.height / 2);
         assert.equal(await page.evaluate(() => window.orlemTest.line.ply), 0, 'the graph\'s left edge is the start');
 
@@ -127,7 +127,7 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
         await page.reload();
         await engineReady(page, ENGINE_START_MS);
         assert.match(await page.textContent('#review-state'), /^Reviewed \(Quick: 100,000 nodes a position\)\.$/);
-        assert.equal(await page.locator('#review-marks .review-mark.blunder').count(), 1);
+        assert.equal(await page.count('#review-marks .review-mark.blunder'), 1);
         assert.deepEqual(errors, []);
       } finally {
         await close();
@@ -167,12 +167,12 @@ describe('review, evaluation bar, arrow and sounds in Chromium', { timeout: TEST
       await loadPgn(page, '1. d4 Nf6 2. c4 g6 3. Nc3 Bg7 4. e4 d6 5. Nf3 O-O 6. Be2 e5 7. O-O Nc6 8. d5 Ne7 *');
       await page.selectOption('#review-effort', 'deep');
       await page.click('#review-start');
-      await page.waitForSelector('#review-state:text-matches("^Reviewing: position [1-9][0-9]* ")', { timeout: STATE_MS });
+      await page.waitForText('#review-state', /^Reviewing: position [1-9][0-9]* /, { timeout: STATE_MS });
       assert.equal(await page.isVisible('#review-progress'), true);
       assert.equal(await page.isVisible('#review-graph'), true, 'the graph fills as the review goes');
       await shot(page, 'review-running');
       await page.click('#review-cancel');
-      await page.waitForSelector('#review-state:text("Not reviewed yet.")', { timeout: STATE_MS });
+      await page.waitForText('#review-state', /^Not reviewed yet\.$/, { timeout: STATE_MS });
       assert.equal(await page.isHidden('#review-progress'), true);
       assert.equal(await page.isHidden('#review-graph'), true);
       assert.equal(await page.evaluate(() => JSON.parse(localStorage.getItem('orlem.page'))?.annotations?.review), undefined);

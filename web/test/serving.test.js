@@ -10,12 +10,12 @@ import os from 'node:os';
 import path from 'node:path';
 import { describe, it, before, after } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
 import { developmentRoutes, resolve, start } from '../server.js';
 import { build } from '../packaging/build.js';
+import { TestPage } from './testpage.js';
 import {
-  BUILD, CHROMIUM, CHROMIUM_ARGS, WEB, LAPTOP, ENGINE_START_MS, STATE_MS, TEST_MS, url as isolatedUrl, engineName, engineReady, newContext,
-  clickMove, openPage, shot, startBrowser, stopBrowser,
+  BUILD, WEB, LAPTOP, ENGINE_START_MS, STATE_MS, TEST_MS, url as isolatedUrl, engineName, engineReady, newContext,
+  clickMove, launchChromium, openPage, shot, startBrowser, stopBrowser,
 } from './chromium.js';
 
 // A name of this test's own for this machine: Chromium alone resolves it, so nothing leaves the machine.
@@ -92,7 +92,7 @@ const navigationType = (page) => page.evaluate(() => performance.getEntriesByTyp
 describe('how the page was served, in Chromium', { timeout: TEST_MS }, () => {
   it('without the headers and with service workers blocked: says so, and plays in the reduced mode', async () => {
     const { page, errors, close } = await openPage(LAPTOP,
-      { base: bareUrl, waitForEngine: false, context: { serviceWorkers: 'block' } });
+      { base: bareUrl, waitForEngine: false, blockServiceWorkers: true });
     try {
       await page.waitForSelector('#serving-notice:not([hidden])', { timeout: STATE_MS });
       assert.match(await page.textContent('#serving-notice'),
@@ -133,7 +133,7 @@ describe('how the page was served, in Chromium', { timeout: TEST_MS }, () => {
     const { page, errors, close } = await openPage(LAPTOP, { base: bareUrl, waitForEngine: false });
     try {
       await assertReady(page);
-      const cdp = await page.context().newCDPSession(page);
+      const cdp = await page.cdp();
       for (let reload = 0; reload < RELOADS; reload++) {
         const before = await page.evaluate(() => performance.timeOrigin);
         await cdp.send('Page.reload');
@@ -155,8 +155,8 @@ describe('how the page was served, in Chromium', { timeout: TEST_MS }, () => {
       // The worker's script never comes, as from a server that stalls, until the test lets it through: then it
       // comes for a new request (the stalled ones stay stalled).
       let stalling = true;
-      await page.route('**/engine/orlem-worker.js', (route) => {
-        if (!stalling) route.continue();
+      await page.route('/engine/orlem-worker.js', (request) => {
+        if (!stalling) request.continue();
       });
       const opened = Date.now();
       await page.goto(`${isolatedUrl}?test`);
@@ -318,7 +318,7 @@ describe('the shipped bundle, in Chromium', { timeout: TEST_MS }, () => {
         own.server.close(closed);
         own.server.closeAllConnections();
       });
-      const cdp = await page.context().newCDPSession(page);
+      const cdp = await page.cdp();
       await cdp.send('Network.enable');
       await cdp.send('Network.emulateNetworkConditions',
         { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
@@ -337,20 +337,20 @@ describe('the shipped bundle, in Chromium', { timeout: TEST_MS }, () => {
   // In a profile of its own: Chromium offers no installation in a private window, which a test's context is.
   it('is installable: Chromium finds nothing missing', async () => {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'orlem-profile-'));
-    const context = await chromium.launchPersistentContext(profile, { executablePath: CHROMIUM, args: CHROMIUM_ARGS });
+    const browser = await launchChromium({ userDataDir: profile });
     try {
-      const page = context.pages()[0] || await context.newPage();
+      const page = new TestPage((await browser.pages())[0] || await browser.newPage());
       await page.goto(`${bundleUrl}?test`);
       await assertReady(page);
       await filesKept(page);
-      const cdp = await context.newCDPSession(page);
+      const cdp = await page.cdp();
       const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
       assert.deepEqual(installabilityErrors, []);
       const { url: manifestUrl, errors: manifestErrors } = await cdp.send('Page.getAppManifest');
       assert.equal(new URL(manifestUrl).pathname, '/orlem.webmanifest');
       assert.deepEqual(manifestErrors, []);
     } finally {
-      await context.close();
+      await browser.close();
       fs.rmSync(profile, { recursive: true, force: true });
     }
   });
@@ -371,7 +371,7 @@ describe('the shipped bundle, in Chromium', { timeout: TEST_MS }, () => {
       await page.waitForSelector('#update-notice:not([hidden])', { timeout: STATE_MS });
       assert.deepEqual(await page.evaluate(() => window.orlemTest.game.line().moves), before);
       await shot(page, 'bundle-update');
-      await Promise.all([page.waitForEvent('load', { timeout: STATE_MS }), page.click('#update-reload')]);
+      await Promise.all([page.waitForLoad(), page.click('#update-reload')]);
       await assertReady(page);
       assert.equal(await page.isHidden('#update-notice'), true);
       assert.deepEqual(await page.evaluate(() => window.orlemTest.game.line().moves), before);
