@@ -25,7 +25,9 @@ export function sharedMemory() {
 // options: {hash} in megabytes, {seed} for the levels' random choices.
 export function startEngine({ hash, seed } = {}) {
   const input = createInput();
-  const thread = new Worker(new URL('./lib/node-thread.js', import.meta.url), { workerData: { input: input.buffer } });
+  // The engine's own worker, posting its lines here: descriptor 1 belongs to the program that uses the library.
+  const thread = new Worker(new URL('./engine/orlem-worker.js', import.meta.url),
+    { workerData: { input: input.buffer, messages: true } });
   const worker = {
     terminate: () => thread.terminate(),
     onMessage(callback) {

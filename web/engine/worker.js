@@ -1,10 +1,12 @@
 // The engine's own thread: a module Web Worker in a browser, a worker thread under Node. It reads its input from
 // the ring the host made (orlem-channel.js) and runs the engine's main() once, synchronously, to its end.
 //
-// To the host, in a browser (postMessage):     under Node:
+// To the host, in a browser (postMessage):     under Node, as a program:
 //   {type: 'output', bytes}  one output line    written to descriptor 1 (2 for standard error)
 //   {type: 'exit', status}   the engine ended   the thread ends with that exit code
 //   {type: 'error', message} it could not load  written to standard error, exit code 70
+// (standard error's lines come as {type: 'output', bytes, stream: 'stderr'}). Under Node in a library, whose
+// descriptors belong to the program that uses it (workerData.messages), the thread posts the browser's messages.
 // From the host, in a browser: {type: 'start', input: SharedArrayBuffer}; under Node, workerData.input and the
 // command line's arguments, workerData.arguments. A browser without SharedArrayBuffer starts it with
 // {type: 'start', input: null} and then posts the input as {type: 'input', bytes}; the worker then runs the
@@ -71,9 +73,25 @@ async function run(input, commandArguments, host) {
   return module;
 }
 
+// The host as the browser's messages, sent by post(message, transfer).
+function messageHost(post) {
+  return {
+    out: (bytes) => post({ type: 'output', bytes }, [bytes.buffer]),
+    err: (bytes) => post({ type: 'output', bytes, stream: 'stderr' }, [bytes.buffer]),
+    exit: (status) => post({ type: 'exit', status }),
+    fail: (message) => post({ type: 'error', message }),
+  };
+}
+
 async function runUnderNode() {
+  const { workerData, parentPort } = await import('node:worker_threads');
+  const commandArguments = workerData.arguments || [];
+  if (workerData.messages) {
+    const post = (message, transfer) => parentPort.postMessage(message, transfer);
+    await run(workerData.input, commandArguments, messageHost(post));
+    return;
+  }
   const { writeSync } = await import('node:fs');
-  const { workerData } = await import('node:worker_threads');
   const pause = new Int32Array(new SharedArrayBuffer(Int32Array.BYTES_PER_ELEMENT));
   // A full pipe to a slow reader: wait a little and write the rest, so that no byte is lost or reordered.
   const FULL_PIPE_PAUSE_MILLISECONDS = 1;
@@ -88,7 +106,7 @@ async function runUnderNode() {
       }
     }
   };
-  await run(workerData.input, workerData.arguments || [], {
+  await run(workerData.input, commandArguments, {
     out: writeAll(1),
     err: writeAll(2),
     exit: (status) => process.exit(status),
@@ -113,12 +131,7 @@ if (underNode) {
       if (engine) engine.orlemGive(message.data.bytes);
       else early.push(message.data.bytes);
     };
-    engine = await run(input, [], {
-      out: (bytes) => self.postMessage({ type: 'output', bytes }, [bytes.buffer]),
-      err: (bytes) => self.postMessage({ type: 'output', bytes, stream: 'stderr' }, [bytes.buffer]),
-      exit: (status) => self.postMessage({ type: 'exit', status }),
-      fail: (message) => self.postMessage({ type: 'error', message }),
-    });
+    engine = await run(input, [], messageHost((message, transfer) => self.postMessage(message, transfer)));
     for (const bytes of early.splice(0)) engine?.orlemGive(bytes);
   };
 }

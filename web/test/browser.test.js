@@ -10,7 +10,7 @@ import { start } from '../server.js';
 import {
   BUILD, ENGINE_START_MS, GAME_MS, LAPTOP, LOSS_NOTICED_MS, MAX_PLIES, PHONE, REPLY_SLACK_MS, REPO, STATE_MS, TEST_MS,
   answer, assertLegal, chooseTime, clickMove, drag, engineName, engineReady, gameLine, killEngineWorker, moveListText,
-  newContext, openPage, plies, random, setFen, shot, startBrowser, stopBrowser, url, yourMove,
+  openPage, plies, random, setFen, shot, startBrowser, startServerHolding, stopBrowser, url, yourMove,
 } from './chromium.js';
 
 // Notes in the page, from now on, when the game's status first takes each state (window.stateTimes, in the
@@ -375,20 +375,22 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
     }
   });
 
-  // [what goes wrong, how the test brings it about, the message, the engine's state, whether Restart is offered,
-  // the screenshot]
+  // Answers as a server that lacks the file.
+  const missing = (response) => {
+    response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+    return true;
+  };
+  // [what goes wrong, what the server holds back (startServerHolding), the message, the engine's state, whether
+  // Restart is offered, the screenshot]
   const failures = [
-    ['the engine\'s file is missing', (page) => page.route('/engine/orlem-engine.js',
-      (request) => request.respond({ status: 404, body: 'not found' })), /^Orlem could not start: .*could not be loaded/,
-    'failed', true, 'load-failed'],
+    ['the engine\'s file is missing', (file, response) => file === '/engine/orlem-engine.js' && missing(response),
+      /^Orlem could not start: .*could not be loaded/, 'failed', true, 'load-failed'],
   ];
-  for (const [trouble, bringAbout, message, state, restartOffered, screenshot] of failures) {
+  for (const [trouble, hold, message, state, restartOffered, screenshot] of failures) {
     it(`says so when ${trouble}`, async () => {
-      const context = await newContext({ viewport: LAPTOP });
+      const held = await startServerHolding(hold);
+      const { page, close } = await openPage(LAPTOP, { base: held.url, waitForEngine: false });
       try {
-        const page = await context.newPage();
-        await bringAbout(page);
-        await page.goto(`${url}?test`);
         await page.waitForSelector('#alert:not([hidden])', { timeout: ENGINE_START_MS });
         assert.match(await page.textContent('#alert-text'), message);
         assert.equal(await page.getAttribute('#engine-status', 'data-state'), state);
@@ -396,7 +398,9 @@ describe('the page in Chromium', { timeout: TEST_MS }, () => {
         assert.equal(await page.textContent('#game-status'), 'Waiting for the engine…');
         await shot(page, screenshot);
       } finally {
-        await context.close();
+        await close();
+        held.server.closeAllConnections();
+        held.server.close();
       }
     });
   }

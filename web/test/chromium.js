@@ -201,6 +201,19 @@ export async function startBrowser({ args = [], backForwardCache = false } = {})
   browser = await launchChromium({ args: [...args, ...(backForwardCache ? [] : ['--disable-back-forward-cache'])] });
 }
 
+// A server of the page's own for one test, at an address of its own, that leaves each request for which
+// hold(path, response) returns true to hold: it may answer it, as a server that lacks a file, or leave it open, as
+// one that stalls. Resolves to {server, url}; close it with closeAllConnections, for what it left open.
+export async function startServerHolding(hold) {
+  const served = await start({ port: 0, buildDir: BUILD });
+  const [serve] = served.server.listeners('request');
+  served.server.removeAllListeners('request');
+  served.server.on('request', (request, response) => {
+    if (!hold(new URL(request.url, served.url).pathname, response)) serve(request, response);
+  });
+  return served;
+}
+
 export async function stopBrowser() {
   await browser?.close();
   server?.close();

@@ -15,7 +15,7 @@ import { build } from '../packaging/build.js';
 import { TestPage } from './testpage.js';
 import {
   BUILD, WEB, LAPTOP, ENGINE_START_MS, STATE_MS, TEST_MS, url as isolatedUrl, engineName, engineReady, newContext,
-  clickMove, launchChromium, openPage, shot, startBrowser, stopBrowser,
+  clickMove, launchChromium, openPage, shot, startBrowser, startServerHolding, stopBrowser,
 } from './chromium.js';
 
 // A name of this test's own for this machine: Chromium alone resolves it, so nothing leaves the machine.
@@ -149,17 +149,13 @@ describe('how the page was served, in Chromium', { timeout: TEST_MS }, () => {
   });
 
   it('when the engine does not start: says so within 10 s, and offers Restart', async () => {
-    const context = await newContext({ viewport: LAPTOP });
+    // The worker's script never comes, as from a server that stalls, until the test lets it through: then it
+    // comes for a new request (the stalled ones stay stalled).
+    let stalling = true;
+    const stalled = await startServerHolding((file) => stalling && file === '/engine/orlem-worker.js');
+    const opened = Date.now();
+    const { page, close } = await openPage(LAPTOP, { base: stalled.url, waitForEngine: false });
     try {
-      const page = await context.newPage();
-      // The worker's script never comes, as from a server that stalls, until the test lets it through: then it
-      // comes for a new request (the stalled ones stay stalled).
-      let stalling = true;
-      await page.route('/engine/orlem-worker.js', (request) => {
-        if (!stalling) request.continue();
-      });
-      const opened = Date.now();
-      await page.goto(`${isolatedUrl}?test`);
       await page.waitForSelector('#alert:not([hidden])', { timeout: START_NOTICE_MS + NOTICE_SLACK_MS });
       assert.ok(Date.now() - opened < START_NOTICE_MS + NOTICE_SLACK_MS);
       assert.match(await page.textContent('#alert-text'), /^The engine has not started within 10 s\./);
@@ -169,7 +165,9 @@ describe('how the page was served, in Chromium', { timeout: TEST_MS }, () => {
       await assertReady(page);
       await shot(page, 'serving-not-started');
     } finally {
-      await context.close();
+      await close();
+      stalled.server.closeAllConnections();
+      stalled.server.close();
     }
   });
 

@@ -11,7 +11,7 @@ const SELECTOR_STATES = {
 };
 
 export class TestPage {
-  // page: puppeteer-core's page, for what only the driver offers (a CDP session, request interception).
+  // page: puppeteer-core's page, for what only the driver offers.
   constructor(page) {
     this.page = page;
   }
@@ -65,16 +65,6 @@ export class TestPage {
   // A session on Chromium's own protocol, for what the driver does not offer.
   cdp() {
     return this.page.createCDPSession();
-  }
-
-  // Hands each request whose path ends in suffix to handle(request), puppeteer-core's request, which may answer
-  // it, let it go on, or leave it stalled; every other request goes on.
-  async route(suffix, handle) {
-    await this.page.setRequestInterception(true);
-    this.page.on('request', (request) => {
-      if (new URL(request.url()).pathname.endsWith(suffix)) handle(request);
-      else request.continue();
-    });
   }
 
   // The clipboard opened to the page's own origin, for both reading and writing (a text is a sanitized write).
