@@ -158,12 +158,15 @@ function fromUci(move) {
 }
 
 // What a match score against an opponent of known Elo says of a level: {elo} from the logistic curve, or, when the
-// level scored nothing or everything, {below} or {above}, the estimate had it scored half a point less or more.
+// level scored nothing or everything, only a bound, {below} or {above}. No point in n games leaves a true share
+// of up to 3/n as likely (the one-sided 95 % bound, the "rule of three"): the level is below the Elo of that
+// share, and, with every point, above that of 1 - 3/n.
 const ELO_SCALE = 400;
+const NO_SUCCESS_BOUND = 3;
 export function estimateElo({ opponentElo, games, points }) {
   const estimate = (share) => Math.round(opponentElo + ELO_SCALE * Math.log10(share / (1 - share)));
-  if (points <= 0) return { below: estimate(0.5 / games) };
-  if (points >= games) return { above: estimate(1 - 0.5 / games) };
+  if (points <= 0) return { below: estimate(NO_SUCCESS_BOUND / games) };
+  if (points >= games) return { above: estimate(1 - NO_SUCCESS_BOUND / games) };
   return { elo: estimate(points / games) };
 }
 

@@ -184,8 +184,8 @@ describe('time for a move and scores', () => {
       [1500, 40, 20, { elo: 1500 }],
       [1500, 40, 30, { elo: 1691 }],
       [1500, 40, 14.5, { elo: 1402 }],
-      [1350, 40, 0, { below: 591 }],
-      [2100, 40, 40, { above: 2859 }],
+      [1350, 40, 0, { below: 914 }],
+      [2100, 40, 40, { above: 2536 }],
     ];
     for (const [opponentElo, games, points, estimate] of scores) {
       assert.deepEqual(estimateElo({ opponentElo, games, points }), estimate, `${points} of ${games} against ${opponentElo}`);
