@@ -37,14 +37,6 @@ export class TestPage {
     return this.page.url();
   }
 
-  title() {
-    return this.page.title();
-  }
-
-  setContent(html) {
-    return this.page.setContent(html);
-  }
-
   on(event, handler) {
     this.page.on(event, handler);
   }
@@ -100,10 +92,10 @@ export class TestPage {
     await this.page.waitForSelector(selector, { ...SELECTOR_STATES[state], timeout });
   }
 
-  // Waits until the element's text matches the pattern.
+  // Waits until the element's text matches the pattern (a RegExp, flags and all).
   waitForText(selector, pattern, { timeout = STATE_MS } = {}) {
-    return this.waitForFunction(([s, source]) => new RegExp(source).test(document.querySelector(s)?.textContent ?? ''),
-      [selector, pattern.source], { timeout });
+    return this.waitForFunction(([s, source, flags]) => new RegExp(source, flags)
+      .test(document.querySelector(s)?.textContent ?? ''), [selector, pattern.source, pattern.flags], { timeout });
   }
 
   waitForTimeout(ms) {
